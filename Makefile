@@ -1,0 +1,57 @@
+# Two commands matter on a fresh Debian 12 machine (as root): `make run` and
+# `make test`. Both install what is missing first.
+SHELL := /bin/bash
+.DEFAULT_GOAL := build
+
+NODE_STAMP := node_modules/.package-lock.json
+
+.PHONY: deps build run test test-host test-ui test-e2e format lint bench bench-check clean
+
+deps: $(NODE_STAMP)
+	@bash scripts/install-deps
+
+# npm ci only when the lock file changed since the last install.
+$(NODE_STAMP): package-lock.json package.json
+	@bash scripts/install-deps
+	npm ci --no-audit --no-fund
+	@touch $@
+
+build: deps
+	cmake --preset release
+	cmake --build --preset release
+
+run: deps
+	cmake --preset demo
+	cmake --build --preset demo
+	bash scripts/run-app build/demo/arinvesk-portfolio-desktop
+
+test: deps
+	cmake --preset debug
+	cmake --build --preset debug
+	$(MAKE) --no-print-directory test-host test-ui test-e2e
+
+test-host:
+	ctest --preset debug
+
+test-ui:
+	npx vitest run
+
+test-e2e:
+	node e2e/run.mjs
+
+format:
+	clang-format -i $$(git ls-files 'host/*.cc' 'host/*.h' 'bench/*.cc')
+
+lint:
+	clang-format --dry-run --Werror $$(git ls-files 'host/*.cc' 'host/*.h' 'bench/*.cc')
+	run-clang-tidy -quiet -p build/debug $$(git ls-files 'host/src/*.cc') >/dev/null
+	npx tsc --noEmit
+
+bench: deps
+	bash bench/run
+
+bench-check:
+	node bench/check.mjs
+
+clean:
+	rm -rf build dist
