@@ -1,0 +1,55 @@
+import { describe, expect, it } from 'vitest';
+import { countFilledCategories, cutCodeUnits, latestReleaseLine, pickFeatured } from './dashboardModel';
+
+const identity = (t: unknown) => (typeof t === 'string' ? t : '');
+
+describe('cutCodeUnits', () => {
+  const a79 = 'a'.repeat(79);
+  it.each([
+    ['shorter than the limit stays whole', 'short', 'short'],
+    ['exactly at the limit stays whole', 'b'.repeat(80), 'b'.repeat(80)],
+    ['longer is cut to 80 units', 'c'.repeat(81), 'c'.repeat(80)],
+    ['a pair straddling the cut is dropped whole', `${a79}😀tail`, a79],
+    ['a pair ending right at the cut is kept', `${'a'.repeat(78)}😀tail`, `${'a'.repeat(78)}😀`],
+  ])('%s', (_name, input, expected) => {
+    const out = cutCodeUnits(input, 80);
+    expect(out).toBe(expected);
+    // No lone high surrogate may end the excerpt.
+    expect(out).not.toMatch(/[\uD800-\uDBFF]$/);
+  });
+});
+
+describe('countFilledCategories', () => {
+  it.each([
+    ['counts only positive counts', [{ projectCount: 2 }, { projectCount: 0 }, { projectCount: 5 }], 2],
+    ['absent or null counts are 0', [{}, { projectCount: null }], 0],
+    ['wrong types count as 0', [{ projectCount: '3' }, null, 7], 0],
+    ['not a list counts nothing', { projectCount: 3 }, 0],
+  ])('%s', (_name, categories, expected) => {
+    expect(countFilledCategories(categories)).toBe(expected);
+  });
+});
+
+describe('pickFeatured', () => {
+  it('keeps the first three featured projects in list order', () => {
+    const items = [1, 2, 3, 4, 5, 6].map((id) => ({ id, featured: id !== 2 }));
+    expect(pickFeatured(items).map((p) => p.id)).toEqual([1, 3, 4]);
+  });
+  it('counts only a literal true as featured', () => {
+    expect(pickFeatured([{ featured: 'true' }, { featured: 1 }, {}, null])).toEqual([]);
+  });
+});
+
+describe('latestReleaseLine', () => {
+  it.each([
+    [
+      'full release',
+      { project: { title: 'Tally' }, version: '2.1.0', releaseNotes: 'Faster sync.' },
+      'Latest release: Tally v2.1.0 — Faster sync.',
+    ],
+    ['no project leaves the title out', { version: '1.0' }, 'Latest release:  v1.0 — '],
+    ['odd members show as empty', { project: [], version: {}, releaseNotes: 42 }, 'Latest release:  v — '],
+  ])('%s', (_name, release, expected) => {
+    expect(latestReleaseLine(release, identity)).toBe(expected);
+  });
+});

@@ -1,0 +1,35 @@
+import { listOf, numberOf, recordOf, textOf } from '../shared/lenient';
+
+/** How many notes code units the latest-release line shows at most. */
+export const NOTES_EXCERPT_UNITS = 80;
+
+/**
+ * The first `max` UTF-16 code units of `text`. When the cut would fall between
+ * the two halves of a surrogate pair, it moves before the pair, so the line
+ * never ends in half a character.
+ */
+export function cutCodeUnits(text: string, max: number): string {
+  if (text.length <= max) return text;
+  let end = max;
+  const last = text.charCodeAt(end - 1);
+  if (end > 0 && last >= 0xd800 && last <= 0xdbff) end -= 1;
+  return text.slice(0, end);
+}
+
+/** Categories that hold at least one project; absent or odd counts are 0. */
+export function countFilledCategories(categories: unknown): number {
+  return listOf(categories).filter((c) => (numberOf(recordOf(c)?.projectCount) ?? 0) > 0).length;
+}
+
+/** The first `max` projects marked featured, in list order. */
+export function pickFeatured<T>(items: readonly T[], max = 3): T[] {
+  return items.filter((p) => recordOf(p)?.featured === true).slice(0, max);
+}
+
+/** The latest-release sentence for the first release of the list. */
+export function latestReleaseLine(release: unknown, clean: (t: unknown) => string): string {
+  const r = recordOf(release) ?? {};
+  const title = textOf(recordOf(r.project)?.title);
+  const notes = cutCodeUnits(clean(r.releaseNotes), NOTES_EXCERPT_UNITS);
+  return `Latest release: ${title} v${textOf(r.version)} — ${notes}`;
+}
