@@ -1,0 +1,234 @@
+// The demo portfolio API: every endpoint the page reads under /api/v1, the
+// files under /files/, /health, POST /messages and (when enabled) the fault
+// switch under /__demo/faults. Node's http module only.
+import { createServer } from 'node:http';
+import { buildFixtures, coverTitles } from './fixtures.js';
+import { buildMedia } from './media.js';
+import { createFaultSwitch } from './faults.js';
+import { storeMessage, validateMessage } from './messages.js';
+
+const API = '/api/v1';
+const MAX_BODY = 64 * 1024;
+const CORS = {
+  'Access-Control-Allow-Origin': '*',
+};
+const PREFLIGHT = {
+  ...CORS,
+  'Access-Control-Allow-Methods': 'GET, POST, OPTIONS',
+  'Access-Control-Allow-Headers': 'Content-Type, Accept',
+  'Access-Control-Max-Age': '600',
+};
+
+function send(res, status, body, headers = {}) {
+  res.writeHead(status, { ...CORS, 'Cache-Control': 'no-store', ...headers });
+  res.end(body);
+}
+
+function sendJson(res, status, value) {
+  send(res, status, JSON.stringify(value), { 'Content-Type': 'application/json; charset=utf-8' });
+}
+
+function readBody(req) {
+  return new Promise((resolve, reject) => {
+    const chunks = [];
+    let size = 0;
+    // An oversized body is drained, not cut off, so the client still reads
+    // the 413 answer.
+    req.on('data', (chunk) => {
+      size += chunk.length;
+      if (size <= MAX_BODY) chunks.push(chunk);
+    });
+    req.on('end', () => {
+      if (size > MAX_BODY) reject(Object.assign(new Error('body too large'), { status: 413 }));
+      else resolve(Buffer.concat(chunks).toString('utf8'));
+    });
+    req.on('error', reject);
+  });
+}
+
+function paged(items, url) {
+  const size = Math.min(Math.max(parseInt(url.searchParams.get('pageSize') ?? '20', 10) || 20, 1), 100);
+  const page = Math.max(parseInt(url.searchParams.get('page') ?? '1', 10) || 1, 1);
+  return { items: items.slice((page - 1) * size, page * size), total: items.length, page, pageSize: size };
+}
+
+/**
+ * Creates the request handler. Options: origin (for absolute media links),
+ * messagesFile (JSON-lines path), faults (a fault switch, or undefined to
+ * disable /__demo/faults).
+ */
+export function createHandler({ origin, messagesFile, faults }) {
+  const media = buildMedia(coverTitles());
+  const data = buildFixtures({ origin, media });
+
+  const routes = {
+    '/profile': () => data.profile,
+    '/categories': () => data.categories,
+    '/projects': (url) => {
+      const slug = url.searchParams.get('category');
+      const items = slug ? data.projectSummaries.filter((p) => p.category?.slug === slug) : data.projectSummaries;
+      return paged(items, url);
+    },
+    '/releases': (url) => paged(data.releases, url),
+    '/skills': () => data.skills,
+    '/experience': () => data.experience,
+    '/education': () => data.education,
+    '/services': () => data.services,
+    '/health': () => ({ status: 'ok' }),
+  };
+
+  async function answerApi(req, res, url) {
+    const path = url.pathname.slice(API.length);
+    if (path === '/messages') {
+      if (req.method !== 'POST') return sendJson(res, 405, { message: 'Method not allowed' });
+      let msg;
+      try {
+        msg = JSON.parse(await readBody(req));
+      } catch (err) {
+        if (err.status === 413) return sendJson(res, 413, { message: 'Message too large' });
+        return sendJson(res, 422, { message: ['body must be valid JSON'] });
+      }
+      const problems = validateMessage(msg);
+      if (problems.length) return sendJson(res, 422, { message: problems });
+      const record = await storeMessage(messagesFile, msg);
+      return sendJson(res, 201, { status: 'received', receivedAt: record.receivedAt });
+    }
+    if (req.method !== 'GET' && req.method !== 'HEAD') return sendJson(res, 405, { message: 'Method not allowed' });
+    const route = routes[path];
+    if (route) return sendJson(res, 200, route(url));
+    const slug = /^\/projects\/([^/]+)$/.exec(path)?.[1];
+    if (slug !== undefined) {
+      let decoded;
+      try {
+        decoded = decodeURIComponent(slug);
+      } catch {
+        return sendJson(res, 400, { message: 'Malformed project slug' });
+      }
+      const detail = data.projectDetail(decoded);
+      return detail ? sendJson(res, 200, detail) : sendJson(res, 404, { message: 'Project not found' });
+    }
+    return sendJson(res, 404, { message: 'Not found' });
+  }
+
+  function answerFile(req, res, url) {
+    let name;
+    try {
+      name = decodeURIComponent(url.pathname.slice('/files/'.length));
+    } catch {
+      name = '';
+    }
+    const file = media.get(name);
+    if (!file) return sendJson(res, 404, { message: 'File not found' });
+    const headers = { 'Content-Type': file.type, 'Content-Length': String(file.size) };
+    if (file.downloadName) headers['Content-Disposition'] = `attachment; filename="${file.downloadName}"`;
+    send(res, 200, req.method === 'HEAD' ? undefined : file.data, headers);
+  }
+
+  async function answerFaults(req, res) {
+    if (req.method === 'DELETE') {
+      faults.clear();
+      return send(res, 204);
+    }
+    if (req.method === 'GET') return sendJson(res, 200, faults.list());
+    if (req.method !== 'POST') return sendJson(res, 405, { message: 'Method not allowed' });
+    try {
+      const body = await readBody(req);
+      faults.add(JSON.parse(body));
+    } catch (err) {
+      return sendJson(res, 400, { message: String(err.message) });
+    }
+    return send(res, 204);
+  }
+
+  async function applyFault(rule, req, res) {
+    if (rule.delayMs) await new Promise((resolve) => setTimeout(resolve, rule.delayMs));
+    if (rule.drop) return void req.socket.destroy();
+    if (rule.json === undefined && rule.body === undefined) return false; // status or delay only
+    const status = rule.status ?? 200;
+    if (rule.json !== undefined) {
+      send(res, status, JSON.stringify(rule.json), { 'Content-Type': rule.contentType ?? 'application/json; charset=utf-8' });
+    } else {
+      send(res, status, String(rule.body), { 'Content-Type': rule.contentType ?? 'text/html; charset=utf-8' });
+    }
+    return true;
+  }
+
+  return async function handle(req, res) {
+    try {
+      const url = new URL(req.url, 'http://localhost');
+      if (faults && url.pathname === '/__demo/faults') return await answerFaults(req, res);
+      if (req.method === 'OPTIONS') return send(res, 204, undefined, PREFLIGHT);
+
+      const rule = faults?.take(req.method, url);
+      if (rule) {
+        const answered = await applyFault(rule, req, res);
+        if (answered !== false) return;
+        if (rule.status !== undefined) return sendJson(res, rule.status, { message: `Injected status ${rule.status}` });
+      }
+
+      if (url.pathname === '/health') return sendJson(res, 200, { status: 'ok' });
+      if (url.pathname.startsWith(API + '/')) return await answerApi(req, res, url);
+      if (url.pathname.startsWith('/files/')) return answerFile(req, res, url);
+      return sendJson(res, 404, { message: 'Not found' });
+    } catch {
+      if (!res.headersSent) sendJson(res, 500, { message: 'Internal error' });
+      else res.destroy();
+    }
+  };
+}
+
+function listen(server, port, host) {
+  return new Promise((resolve, reject) => {
+    const onError = (err) => {
+      server.off('listening', onListening);
+      reject(err);
+    };
+    const onListening = () => {
+      server.off('error', onError);
+      resolve(server.address().port);
+    };
+    server.once('error', onError);
+    server.once('listening', onListening);
+    server.listen(port, host);
+  });
+}
+
+/**
+ * Starts the demo API on the loopback interface (IPv4, and IPv6 when there is
+ * one). Resolves with { port, origin, faults, close() }. Rejects with the
+ * listen error (EADDRINUSE when the port is taken).
+ */
+export async function startDemoApi({ port = 4000, messagesFile, enableFaults = false } = {}) {
+  const faults = enableFaults ? createFaultSwitch() : undefined;
+  // The absolute media links need the origin before the port is known when
+  // port 0 is asked for, so the handler is built after the first listen.
+  let handler = null;
+  const onRequest = (req, res) => handler(req, res);
+  const v4 = createServer(onRequest);
+  const actualPort = await listen(v4, port, '127.0.0.1');
+  const origin = `http://localhost:${actualPort}`;
+  handler = createHandler({ origin, messagesFile, faults });
+  const servers = [v4];
+  const v6 = createServer(onRequest);
+  try {
+    await listen(v6, actualPort, '::1');
+    servers.push(v6);
+  } catch {
+    // No IPv6 loopback here; IPv4 alone serves "localhost".
+  }
+  return {
+    port: actualPort,
+    origin,
+    faults,
+    close: () =>
+      Promise.all(
+        servers.map(
+          (s) =>
+            new Promise((resolve) => {
+              s.close(() => resolve());
+              s.closeAllConnections();
+            }),
+        ),
+      ),
+  };
+}
