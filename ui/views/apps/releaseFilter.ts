@@ -1,4 +1,4 @@
-import { listOf, recordOf } from '../shared/lenient';
+import { pageItems, recordOf } from '../shared/lenient';
 
 /** Releases of one platform (exact, case-sensitive); "" keeps them all. */
 export function releasesFor<T>(releases: readonly T[], platform: string): T[] {
@@ -6,7 +6,7 @@ export function releasesFor<T>(releases: readonly T[], platform: string): T[] {
   return releases.filter((r) => recordOf(r)?.platform === platform);
 }
 
-/** The gallery: first query's items, then the second's; a list without data adds nothing. */
+/** The gallery: first list's items, then the second's; a list without data adds nothing. */
 export function mergeGalleries(first: unknown, second: unknown): unknown[] {
-  return [...listOf(recordOf(first)?.items), ...listOf(recordOf(second)?.items)];
+  return [...pageItems(first), ...pageItems(second)];
 }

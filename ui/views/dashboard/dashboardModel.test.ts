@@ -1,8 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { countFilledCategories, cutCodeUnits, latestReleaseLine, pickFeatured } from './dashboardModel';
 
-const identity = (t: unknown) => (typeof t === 'string' ? t : '');
-
 describe('cutCodeUnits', () => {
   const a79 = 'a'.repeat(79);
   it.each([
@@ -47,9 +45,15 @@ describe('latestReleaseLine', () => {
       { project: { title: 'Tally' }, version: '2.1.0', releaseNotes: 'Faster sync.' },
       'Latest release: Tally v2.1.0 — Faster sync.',
     ],
+    [
+      'notes are cleaned before the cut',
+      { project: { title: 'T' }, version: '1', releaseNotes: ` [EDIT: x] ${'n'.repeat(90)}` },
+      `Latest release: T v1 — ${'n'.repeat(80)}`,
+    ],
+    ['notes of only editorial notes give an empty excerpt', { project: { title: 'T' }, version: '1', releaseNotes: '[EDIT: later]' }, 'Latest release: T v1 — '],
     ['no project leaves the title out', { version: '1.0' }, 'Latest release:  v1.0 — '],
     ['odd members show as empty', { project: [], version: {}, releaseNotes: 42 }, 'Latest release:  v — '],
   ])('%s', (_name, release, expected) => {
-    expect(latestReleaseLine(release, identity)).toBe(expected);
+    expect(latestReleaseLine(release)).toBe(expected);
   });
 });

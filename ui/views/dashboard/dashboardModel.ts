@@ -1,4 +1,5 @@
 import { listOf, numberOf, recordOf, textOf } from '../shared/lenient';
+import { cleanText } from '../shared/text';
 
 /** How many notes code units the latest-release line shows at most. */
 export const NOTES_EXCERPT_UNITS = 80;
@@ -27,9 +28,9 @@ export function pickFeatured<T>(items: readonly T[], max = 3): T[] {
 }
 
 /** The latest-release sentence for the first release of the list. */
-export function latestReleaseLine(release: unknown, clean: (t: unknown) => string): string {
+export function latestReleaseLine(release: unknown): string {
   const r = recordOf(release) ?? {};
   const title = textOf(recordOf(r.project)?.title);
-  const notes = cutCodeUnits(clean(r.releaseNotes), NOTES_EXCERPT_UNITS);
+  const notes = cutCodeUnits(cleanText(r.releaseNotes), NOTES_EXCERPT_UNITS);
   return `Latest release: ${title} v${textOf(r.version)} — ${notes}`;
 }

@@ -40,3 +40,11 @@ export function keyOf(item: unknown, index: number): string {
   const id = recordOf(item)?.id;
   return typeof id === 'string' || typeof id === 'number' ? `${id}` : `#${index}`;
 }
+
+/** A list page never carries more than this (every list request asks for pageSize=100). */
+export const PAGE_SIZE = 100;
+
+/** The `items` of a paged list, at most one page of them, whatever the API sent. */
+export function pageItems<T = unknown>(list: unknown): T[] {
+  return listOf<T>(recordOf(list)?.items).slice(0, PAGE_SIZE);
+}

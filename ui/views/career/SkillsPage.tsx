@@ -1,0 +1,59 @@
+import { Endpoints } from '../../data/endpoints';
+import { useResource } from '../../data/loader';
+import type { Skill } from '../../data/model';
+import { PageHeader } from '../shared/PageHeader';
+import { StatePanel } from '../shared/StatePanel';
+import { ViewBoundary } from '../shared/ViewBoundary';
+import { keyOf, listOf, numberOf, textOf } from '../shared/lenient';
+import { groupSkills } from './skillGroups';
+
+function SkillRow({ skill }: { skill: Skill }) {
+  const level = numberOf(skill.level);
+  return (
+    <li class="py-1.5">
+      <div class="flex items-baseline justify-between gap-3">
+        <span class="min-w-0 break-words">{textOf(skill.name)}</span>
+        {level !== undefined && <span class="text-xs text-subtle">{`${level}%`}</span>}
+      </div>
+      {level !== undefined && (
+        <div class="mt-1 h-1 overflow-hidden rounded-full bg-elevated" aria-hidden="true">
+          <div class="h-full rounded-full bg-linear-to-r from-accent to-accent-alt" style={{ width: `${level}%` }} />
+        </div>
+      )}
+    </li>
+  );
+}
+
+function Skills() {
+  const skills = useResource<Skill[]>(Endpoints.skills);
+  return (
+    <>
+      <PageHeader eyebrow="Capabilities" title="Skills" />
+      <StatePanel state={skills}>
+        {(list) => (
+          <div class="grid grid-cols-2 gap-4">
+            {groupSkills(listOf<Skill>(list)).map((group) => (
+              <section key={group.name} class="card min-w-0 p-6">
+                <h2 class="eyebrow mb-4">{group.name}</h2>
+                <ul>
+                  {group.skills.map((s, i) => (
+                    <SkillRow key={keyOf(s, i)} skill={s} />
+                  ))}
+                </ul>
+              </section>
+            ))}
+          </div>
+        )}
+      </StatePanel>
+    </>
+  );
+}
+
+/** The skills, one card per group, each with its level bar. */
+export function SkillsPage() {
+  return (
+    <ViewBoundary>
+      <Skills />
+    </ViewBoundary>
+  );
+}

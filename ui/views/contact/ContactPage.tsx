@@ -1,0 +1,93 @@
+import { CircleCheck, LoaderCircle } from 'lucide-preact';
+import { useReducer, useState } from 'preact/hooks';
+import { apiRequest } from '../../data/api';
+import { PageHeader } from '../shared/PageHeader';
+import { ViewBoundary } from '../shared/ViewBoundary';
+import { IDLE, contactBody, nextContactState, type ContactFields } from './contactState';
+
+const EMPTY: ContactFields = { name: '', email: '', subject: '', body: '' };
+
+interface FieldProps {
+  label: string;
+  name: keyof ContactFields;
+  fields: ContactFields;
+  onChange: (name: keyof ContactFields, value: string) => void;
+  type?: string;
+  required?: boolean;
+  minLength?: number;
+  rows?: number;
+}
+
+function Field({ label, name, fields, onChange, type = 'text', required, minLength, rows }: FieldProps) {
+  const common = {
+    name,
+    required,
+    minLength,
+    class: 'input mt-1.5',
+    value: fields[name],
+    onInput: (e: Event) => onChange(name, (e.currentTarget as HTMLInputElement).value),
+  };
+  return (
+    <label class="block text-sm text-muted">
+      {label}
+      {rows ? <textarea rows={rows} {...common} /> : <input type={type} {...common} />}
+    </label>
+  );
+}
+
+function Contact() {
+  const [fields, setFields] = useState(EMPTY);
+  const [state, dispatch] = useReducer(nextContactState, IDLE);
+  const change = (name: keyof ContactFields, value: string) => setFields((f) => ({ ...f, [name]: value }));
+
+  async function submit(event: Event) {
+    event.preventDefault();
+    if (state.kind === 'sending') return;
+    dispatch({ type: 'submit' });
+    try {
+      await apiRequest('/messages', { method: 'POST', body: contactBody(fields) });
+      setFields(EMPTY);
+      dispatch({ type: 'succeeded' });
+    } catch (error) {
+      dispatch({ type: 'failed', message: error instanceof Error ? error.message : String(error) });
+    }
+  }
+
+  return (
+    <>
+      <PageHeader eyebrow="Get in touch" title="Contact" />
+      <form class="card flex max-w-2xl flex-col gap-4 p-8" onSubmit={submit}>
+        <div class="grid grid-cols-2 gap-4">
+          <Field label="Name" name="name" fields={fields} onChange={change} required minLength={2} />
+          <Field label="Email" name="email" type="email" fields={fields} onChange={change} required />
+        </div>
+        <Field label="Subject (optional)" name="subject" fields={fields} onChange={change} />
+        <Field label="Message" name="body" fields={fields} onChange={change} required minLength={10} rows={6} />
+        <div class="flex items-center gap-4">
+          <button type="submit" class="btn-primary" disabled={state.kind === 'sending'}>
+            {state.kind === 'sending' && <LoaderCircle class="size-4 animate-spin" />}
+            Send message
+          </button>
+          <p role="status" class={`text-sm break-words ${state.kind === 'error' ? 'text-danger' : 'text-success'}`}>
+            {state.kind === 'sent' && (
+              <span class="flex items-center gap-1.5">
+                <CircleCheck class="size-4" />
+                Message sent — thank you!
+              </span>
+            )}
+            {state.kind === 'error' && state.message}
+          </p>
+        </div>
+      </form>
+    </>
+  );
+}
+
+/** The contact form and its sending, sent and error states. */
+export function ContactPage() {
+  return (
+    <ViewBoundary>
+      <Contact />
+    </ViewBoundary>
+  );
+}

@@ -1,0 +1,26 @@
+import type { Profile } from '../../data/model';
+import { listOf, textOf } from '../shared/lenient';
+
+/** The dashboard's opening block, built from the owner's profile. */
+export function Hero({ profile }: { profile: Profile }) {
+  const availability = profile.availableForWork === true ? 'Available for new projects' : 'Currently booked';
+  return (
+    <section class="relative overflow-hidden rounded-3xl border bg-surface p-10">
+      <div
+        aria-hidden="true"
+        class="pointer-events-none absolute -top-24 -right-24 size-80 rounded-full bg-accent/20 blur-3xl"
+      />
+      <div class="relative">
+        <p class="eyebrow">{`${availability} · ${textOf(profile.location)}`}</p>
+        <h1 class="mt-4 text-5xl leading-[1.05] font-semibold tracking-tight">
+          I Design &amp; Build
+          <br />
+          <span class="bg-linear-to-r from-accent to-accent-alt bg-clip-text font-display font-normal text-transparent italic">
+            Digital Experiences.
+          </span>
+        </h1>
+        <p class="mt-4 max-w-xl text-muted">{listOf(profile.roles).map(textOf).join(' · ')}</p>
+      </div>
+    </section>
+  );
+}

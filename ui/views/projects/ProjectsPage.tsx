@@ -1,0 +1,105 @@
+import { Search, X } from 'lucide-preact';
+import { useMemo, useState } from 'preact/hooks';
+import { Endpoints } from '../../data/endpoints';
+import { useResource } from '../../data/loader';
+import type { Category, PagedList, ProjectDetail, ProjectSummary } from '../../data/model';
+import { useQuery, setQuery } from '../shell/router';
+import { PageHeader } from '../shared/PageHeader';
+import { ProjectCard } from '../shared/ProjectCard';
+import { StatePanel } from '../shared/StatePanel';
+import { ViewBoundary } from '../shared/ViewBoundary';
+import { keyOf, pageItems, textOf } from '../shared/lenient';
+import { CategoryChips } from './CategoryChips';
+import { ProjectDetailBody } from './ProjectDetail';
+import { filterProjects } from './projectFilter';
+
+interface GridProps {
+  list: unknown;
+  search: string;
+  selected: string;
+  onSelect: (slug: string) => void;
+}
+
+function ProjectGrid({ list, search, selected, onSelect }: GridProps) {
+  const items = useMemo(() => pageItems<ProjectSummary>(list), [list]);
+  const shown = useMemo(() => filterProjects(items, search), [items, search]);
+  if (shown.length === 0) return <p class="text-sm text-muted">No matching projects.</p>;
+  return (
+    <div class={`grid gap-4 ${selected ? 'grid-cols-2' : 'grid-cols-3'}`}>
+      {shown.map((p, i) => {
+        const slug = textOf(p.slug);
+        return (
+          <button key={keyOf(p, i)} type="button" class="block min-w-0 rounded-2xl text-left" onClick={() => onSelect(slug)}>
+            <ProjectCard project={p} active={slug === selected} />
+          </button>
+        );
+      })}
+    </div>
+  );
+}
+
+function DetailPanel({ slug }: { slug: string }) {
+  const detail = useResource<ProjectDetail>(Endpoints.project(slug));
+  return (
+    <aside
+      aria-label="Project details"
+      class="card sticky top-0 max-h-[calc(100vh-5rem)] min-w-0 self-start overflow-y-auto p-6"
+    >
+      <button
+        type="button"
+        aria-label="Close details"
+        class="float-right rounded-lg p-1 text-muted hover:bg-elevated"
+        onClick={() => setQuery({})}
+      >
+        <X class="size-4" />
+      </button>
+      <StatePanel state={detail}>{(project) => <ProjectDetailBody project={project} />}</StatePanel>
+    </aside>
+  );
+}
+
+function Projects() {
+  const [search, setSearch] = useState('');
+  const [category, setCategory] = useState('');
+  const selected = useQuery().get('slug') ?? '';
+  const categories = useResource<Category[]>(Endpoints.categories);
+  const projects = useResource<PagedList<ProjectSummary>>(Endpoints.projects(category));
+  const select = (slug: string) => setQuery({ slug });
+
+  return (
+    <>
+      <PageHeader eyebrow="Project browser" title="Projects" />
+      <div class="mb-6 flex flex-wrap items-center gap-2">
+        <div class="relative">
+          <Search class="pointer-events-none absolute top-1/2 left-3 size-4 -translate-y-1/2 text-subtle" />
+          <input
+            type="search"
+            class="input w-64 pl-9"
+            placeholder="Search projects or tech…"
+            aria-label="Search projects or tech"
+            value={search}
+            onInput={(e) => setSearch(e.currentTarget.value)}
+          />
+        </div>
+        <CategoryChips categories={categories.data} chosen={category} onChoose={setCategory} />
+      </div>
+      <div class={`grid gap-6 ${selected ? 'grid-cols-[1fr_400px]' : ''}`}>
+        <div class="min-w-0">
+          <StatePanel state={projects}>
+            {(list) => <ProjectGrid list={list} search={search} selected={selected} onSelect={select} />}
+          </StatePanel>
+        </div>
+        {selected && <DetailPanel slug={selected} />}
+      </div>
+    </>
+  );
+}
+
+/** The project browser: search, category chips, the card grid and the detail panel. */
+export function ProjectsPage() {
+  return (
+    <ViewBoundary>
+      <Projects />
+    </ViewBoundary>
+  );
+}

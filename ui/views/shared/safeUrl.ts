@@ -1,0 +1,34 @@
+import { resolveMediaUrl } from '../../data/api';
+
+/** Schemes the page will hand to a browser or place in a link. */
+const OPENABLE = new Set(['http:', 'https:', 'mailto:']);
+
+/** The scheme of an address (resolved against the page), or "" when it does not parse. */
+function schemeOf(address: string): string {
+  try {
+    return new URL(address, document.baseURI).protocol;
+  } catch {
+    return '';
+  }
+}
+
+/**
+ * Whether an address from the API may be opened outside the page. Only web
+ * and mail addresses qualify: a javascript: or data: address would run or
+ * show content the API chose, with the page's authority.
+ */
+export function isOpenableAddress(address: string): boolean {
+  return OPENABLE.has(schemeOf(address));
+}
+
+/**
+ * The image source for a media path from the API, or undefined when it is
+ * missing or would resolve to anything but an http(s) address or the page's
+ * own origin.
+ */
+export function safeMediaSrc(path: unknown): string | undefined {
+  if (typeof path !== 'string' || path === '') return undefined;
+  const address = resolveMediaUrl(path);
+  const scheme = schemeOf(address);
+  return scheme === 'http:' || scheme === 'https:' || scheme === location.protocol ? address : undefined;
+}
