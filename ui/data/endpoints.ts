@@ -1,0 +1,29 @@
+// The resource paths the views load, relative to the API base.
+
+/**
+ * A slug as one path segment: UTF-8 bytes, with every byte except
+ * A-Z a-z 0-9 - _ . ! ~ * ' ( ) written as %XX (upper-case hex).
+ * Unlike encodeURIComponent it never throws: a lone surrogate from the API
+ * becomes U+FFFD instead of taking the view down.
+ */
+export function encodeSlug(slug: string): string {
+  let out = '';
+  for (const byte of new TextEncoder().encode(slug)) {
+    const c = String.fromCharCode(byte);
+    out += /[A-Za-z0-9\-_.!~*'()]/.test(c) ? c : '%' + byte.toString(16).toUpperCase().padStart(2, '0');
+  }
+  return out;
+}
+
+export const Endpoints = {
+  profile: '/profile',
+  categories: '/categories',
+  /** The first 100 projects, of one category when a non-empty slug is given (inserted as is). */
+  projects: (category?: string) => '/projects?pageSize=100' + (category ? '&category=' + category : ''),
+  project: (slug: string) => '/projects/' + encodeSlug(slug),
+  releases: '/releases?pageSize=100',
+  skills: '/skills',
+  experience: '/experience',
+  education: '/education',
+  services: '/services',
+} as const;

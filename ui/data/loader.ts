@@ -1,0 +1,55 @@
+// ResourceLoader: one per resource a view shows. Loads when the view mounts
+// and whenever the path changes; exposes loading / error / data / reload.
+import { useCallback, useEffect, useRef, useState } from 'preact/hooks';
+import { apiRequest } from './api';
+
+export interface ResourceState<T> {
+  loading: boolean;
+  error?: string;
+  data?: T;
+  reload: () => void;
+}
+
+type Outcome<T> = Omit<ResourceState<T>, 'reload'>;
+
+/**
+ * The state of the resource at `path`; undefined or "" means idle (nothing
+ * is fetched). Only the answer to the latest request is applied: an answer
+ * to an earlier request (an older path, or a reload overtaken by another)
+ * is dropped, so a slow stale answer never overwrites a newer one. Answers
+ * arriving after unmount are dropped too.
+ */
+export function useResource<T = unknown>(path: string | undefined): ResourceState<T> {
+  const [outcome, setOutcome] = useState<Outcome<T>>(() => ({ loading: !!path }));
+  const pathRef = useRef(path);
+  pathRef.current = path;
+  const latest = useRef(0);
+  const mounted = useRef(true);
+
+  const reload = useCallback(() => {
+    const current = pathRef.current;
+    if (!current) return;
+    const request = ++latest.current;
+    setOutcome((prev) => ({ loading: true, data: prev.data }));
+    const settle = (next: Outcome<T>) => {
+      if (mounted.current && request === latest.current) setOutcome(next);
+    };
+    apiRequest<T>(current).then(
+      (data) => settle({ loading: false, data }),
+      (err: unknown) => settle({ loading: false, error: err instanceof Error ? err.message : String(err) }),
+    );
+  }, []);
+
+  useEffect(() => {
+    mounted.current = true;
+    return () => {
+      mounted.current = false;
+    };
+  }, []);
+
+  useEffect(() => {
+    reload();
+  }, [path, reload]);
+
+  return { ...outcome, reload };
+}

@@ -1,0 +1,39 @@
+// The page's side of the host bridge. The desktop host installs
+// window.__HOST_BRIDGE__ before the page's own script runs; an ordinary
+// browser has no such property.
+
+export interface HostBridge {
+  invoke(name: string, args: Record<string, unknown>, options?: unknown): Promise<unknown>;
+}
+
+declare global {
+  interface Window {
+    __HOST_BRIDGE__?: HostBridge;
+  }
+}
+
+/** Whether the page runs inside the desktop host. Ask at the moment of use; never cache it. */
+export function hasHostBridge(): boolean {
+  return '__HOST_BRIDGE__' in window;
+}
+
+/**
+ * Calls a native command and settles as the host's answer does. Does not test
+ * for the bridge (callers do): without one it rejects.
+ */
+export async function invokeCommand<T = unknown>(
+  name: string,
+  args: Record<string, unknown> = {},
+  options?: unknown,
+): Promise<T> {
+  return (await window.__HOST_BRIDGE__!.invoke(name, args, options)) as T;
+}
+
+/**
+ * Opens an address with the system's default handler (or the application
+ * `withApp`). An undefined `withApp` is left out of the JSON, so the host
+ * sees only `url`.
+ */
+export async function openUrl(url: string, withApp?: string): Promise<void> {
+  await invokeCommand('opener.open_url', { url, with: withApp });
+}
