@@ -1,7 +1,11 @@
-// The compiled, read-only configuration of the host.
+// The compiled, read-only configuration of the host. Every value is a constant
+// of the build; the running program reads no file, argument or environment
+// variable to change it.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/result.h"
@@ -9,7 +13,8 @@
 
 namespace av {
 
-// One window of the configuration. Sizes are logical pixels.
+// One window of the configuration. Sizes are logical pixels. The defaults are
+// those of an ordinary framed, resizable, focused window.
 struct WindowConfig {
   std::string label = "main";
   std::string url = "index.html";
@@ -18,14 +23,33 @@ struct WindowConfig {
   double height = 600;
   double min_width = 0;  // 0: no minimum
   double min_height = 0;
+  std::optional<double> max_width;  // absent: no maximum
+  std::optional<double> max_height;
+  std::optional<double> x;  // absent: no fixed position
+  std::optional<double> y;
   bool center = false;
-  bool create = true;
+  bool create = true;  // created at start-up without a call from the page
   bool resizable = true;
+  bool maximizable = true;
+  bool minimizable = true;
+  bool closable = true;
   bool decorations = true;
+  bool shadow = true;
   bool visible = true;
   bool focus = true;
+  bool focusable = true;
   bool fullscreen = false;
   bool maximized = false;
+  bool transparent = false;
+  bool always_on_top = false;
+  bool always_on_bottom = false;
+  bool visible_on_all_workspaces = false;
+  bool content_protected = false;
+  bool drag_drop_enabled = true;
+  bool zoom_hotkeys_enabled = false;
+  bool allow_link_preview = true;
+  // Absent: the window follows the system's light or dark appearance.
+  std::optional<std::string> theme;
 };
 
 struct PackageMetadata {
@@ -39,15 +63,15 @@ struct PackageMetadata {
 
 // A parsed absolute URL, enough to name the development page server.
 struct ParsedUrl {
-  std::string scheme;
-  std::string host;
-  int port = -1;  // -1: the scheme's default
-  std::string path;
+  std::string scheme;  // lower case
+  std::string host;    // lower case; an IPv6 literal keeps its brackets
+  int port = -1;       // -1: the scheme's default
+  std::string path;    // "/" when the URL has none
 };
 
 struct HostConfig {
   std::string product_name;
-  std::string version;
+  std::string version;  // the text; it parses as a SemVer
   std::string identifier;
   std::vector<WindowConfig> windows;
   std::string content_security_policy;  // whole text, parsed only when serving
@@ -56,11 +80,18 @@ struct HostConfig {
 };
 
 // Builds the record from the constants of this build. Errors if a constant that
-// must parse (the version, the development URL) does not.
+// must parse (the version, the development URL) does not; the error names it.
 Result<HostConfig> BuildHostConfig();
 Result<PackageMetadata> BuildPackageMetadata();
 
-// Parses "scheme://host[:port][/path]"; errors on anything else.
+// The same with the two parsed constants given, so that a build whose constant
+// does not parse can be shown to fail.
+Result<HostConfig> BuildHostConfigFrom(std::string_view version, std::string_view dev_url);
+Result<PackageMetadata> BuildPackageMetadataFrom(std::string_view version);
+
+// Parses "scheme://host[:port][/path]" with an ASCII host name, IPv4 address or
+// bracketed IPv6 literal and a port of 0..65535. Errors on anything else,
+// including user info, spaces and control characters.
 Result<ParsedUrl> ParseUrl(std::string_view text);
 
 }  // namespace av

@@ -12,7 +12,7 @@
 namespace av {
 
 struct BundleFile {
-  std::string_view path;  // "/index.html", "/assets/index-abc.js"
+  std::string_view path;                 // "/index.html", "/assets/index-abc.js"
   std::span<const std::uint8_t> brotli;  // one complete Brotli stream
 };
 

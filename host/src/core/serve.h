@@ -28,4 +28,16 @@ struct ServeResponse {
 ServeResponse ServePageRequest(const PageBundle& bundle, std::string_view policy,
                                std::string_view url);
 
+// The bundle path a request URL names, before any fallback, without its
+// leading "/": the scheme and authority removed (whatever they are), query and
+// fragment cut off, one trailing "/" dropped, percent escapes decoded (a
+// malformed escape stays as written), invalid UTF-8 replaced by U+FFFD, one
+// leading "/" dropped. Empty names the root. Linear in the URL's length.
+std::string RequestPath(std::string_view url);
+
+// The media type for a file name, from its extension (case-insensitive):
+// "text/html" for .html, "text/javascript" for .js, "text/css" for .css, the
+// registered types of common web files, "application/octet-stream" otherwise.
+std::string_view MediaTypeFor(std::string_view path);
+
 }  // namespace av

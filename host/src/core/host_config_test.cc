@@ -1,0 +1,139 @@
+#include "core/host_config.h"
+
+#include <glib.h>
+#include <gtest/gtest.h>
+
+namespace av {
+namespace {
+
+TEST(HostConfigTest, HoldsTheProductsIdentityAndItsOneWindow) {
+  Result<HostConfig> built = BuildHostConfig();
+  ASSERT_TRUE(built.ok()) << built.error().message;
+  const HostConfig& config = built.value();
+  EXPECT_EQ(config.product_name, "Arin Vesk Portfolio");
+  EXPECT_EQ(config.version, "1.0.0");
+  EXPECT_EQ(config.identifier, "dev.arinvesk.portfolio");
+  EXPECT_EQ(config.frontend_dist, "../dist");
+
+  ASSERT_EQ(config.windows.size(), 1u);
+  const WindowConfig& window = config.windows[0];
+  EXPECT_EQ(window.label, "main");
+  EXPECT_EQ(window.url, "index.html");
+  // An em dash (U+2014, three bytes in UTF-8) between two spaces: 21 characters
+  // in 23 bytes.
+  EXPECT_EQ(window.title, "Arin Vesk \xE2\x80\x94 Portfolio");
+  EXPECT_TRUE(
+      g_utf8_validate(window.title.data(), static_cast<gssize>(window.title.size()), nullptr));
+  EXPECT_EQ(g_utf8_strlen(window.title.c_str(), -1), 21);
+  EXPECT_EQ(window.title.size(), 23u);
+  EXPECT_EQ(window.width, 1280);
+  EXPECT_EQ(window.height, 820);
+  EXPECT_EQ(window.min_width, 960);
+  EXPECT_EQ(window.min_height, 640);
+  EXPECT_FALSE(window.max_width.has_value());
+  EXPECT_FALSE(window.max_height.has_value());
+  EXPECT_FALSE(window.x.has_value());
+  EXPECT_TRUE(window.center);
+  EXPECT_TRUE(window.create);
+  EXPECT_TRUE(window.resizable && window.maximizable && window.minimizable && window.closable);
+  EXPECT_TRUE(window.decorations && window.visible && window.focus);
+  EXPECT_FALSE(window.fullscreen || window.maximized || window.transparent ||
+               window.always_on_top || window.zoom_hotkeys_enabled);
+  EXPECT_FALSE(window.theme.has_value());
+
+  EXPECT_EQ(config.dev_url.scheme, "http");
+  EXPECT_EQ(config.dev_url.host, "localhost");
+  EXPECT_EQ(config.dev_url.port, 1420);
+  EXPECT_EQ(config.dev_url.path, "/");
+}
+
+TEST(HostConfigTest, PolicyAllowsThePageTheAPIsAndNoBridgeOrigin) {
+  Result<HostConfig> built = BuildHostConfig();
+  ASSERT_TRUE(built.ok());
+  EXPECT_EQ(built.value().content_security_policy,
+            "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; "
+            "font-src 'self' data:; "
+            "img-src 'self' data: blob: http://localhost:4000 https://arinvesk.dev "
+            "https://*.arinvesk.dev; "
+            "connect-src 'self' http://localhost:4000 https://arinvesk.dev https://*.arinvesk.dev");
+}
+
+TEST(HostConfigTest, PackageMetadataCarriesTheParsedVersion) {
+  Result<PackageMetadata> built = BuildPackageMetadata();
+  ASSERT_TRUE(built.ok()) << built.error().message;
+  const PackageMetadata& package = built.value();
+  EXPECT_EQ(package.name, "Arin Vesk Portfolio");
+  EXPECT_EQ(package.version_text, "1.0.0");
+  EXPECT_EQ(FormatSemVer(package.version), "1.0.0");
+  EXPECT_TRUE(package.version.pre_release.empty());
+  EXPECT_TRUE(package.version.build.empty());
+  EXPECT_EQ(package.authors, "Arin Vesk <hello@arinvesk.dev>");
+  EXPECT_EQ(package.description, "Arin Vesk portfolio desktop companion");
+  EXPECT_EQ(package.package_name, "arinvesk-portfolio-desktop");
+}
+
+TEST(HostConfigTest, AConstantThatDoesNotParseIsAnError) {
+  struct Case {
+    const char* version;
+    const char* dev_url;
+    const char* names;
+  };
+  const Case kCases[] = {
+      {"1.0", "http://localhost:1420/", "1.0"},
+      {"1.0.0", "localhost:1420", "localhost:1420"},
+      {"1.0.0", "http://localhost:99999/", "99999"},
+  };
+  for (const Case& c : kCases) {
+    Result<HostConfig> built = BuildHostConfigFrom(c.version, c.dev_url);
+    ASSERT_FALSE(built.ok()) << c.version << " " << c.dev_url;
+    EXPECT_NE(built.error().message.find(c.names), std::string::npos) << built.error().message;
+  }
+  EXPECT_FALSE(BuildPackageMetadataFrom("1.0.0-").ok());
+}
+
+TEST(ParseUrlTest, AcceptsAbsoluteUrlsOnly) {
+  struct Good {
+    const char* text;
+    const char* scheme;
+    const char* host;
+    int port;
+    const char* path;
+  };
+  const Good kGood[] = {
+      {"http://localhost:1420/", "http", "localhost", 1420, "/"},
+      {"HTTPS://Example.dev", "https", "example.dev", -1, "/"},
+      {"http://127.0.0.1:0/a/b?c=d", "http", "127.0.0.1", 0, "/a/b?c=d"},
+      {"http://[::1]:8080/", "http", "[::1]", 8080, "/"},
+  };
+  for (const Good& g : kGood) {
+    Result<ParsedUrl> url = ParseUrl(g.text);
+    ASSERT_TRUE(url.ok()) << g.text << ": " << url.error().message;
+    EXPECT_EQ(url.value().scheme, g.scheme);
+    EXPECT_EQ(url.value().host, g.host);
+    EXPECT_EQ(url.value().port, g.port);
+    EXPECT_EQ(url.value().path, g.path);
+  }
+  const char* kBad[] = {
+      "",
+      "localhost:1420",
+      "://x",
+      "1http://x/",
+      "http://",
+      "http://:80/",
+      "http://a:/",
+      "http://a:65536/",
+      "http://a:-1/",
+      "http://a:8o/",
+      "http://user@a/",
+      "http://a b/",
+      "http://a/b c",
+      "http://[::1/",
+      "http://[]/",
+      "http://[::1]x/",
+      "http://a/\n",
+  };
+  for (const char* text : kBad) EXPECT_FALSE(ParseUrl(text).ok()) << text;
+}
+
+}  // namespace
+}  // namespace av
