@@ -1,4 +1,4 @@
-import { renderHook, waitFor, act } from '@testing-library/preact';
+import { renderHook, act } from '@testing-library/preact';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { setApiBase } from './api';
 import { useResource } from './loader';

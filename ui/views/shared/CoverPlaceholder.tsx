@@ -1,0 +1,24 @@
+import { initials, placeholderBackground } from './cover';
+
+interface Props {
+  /** Places the glow (the project's slug). */
+  seed: string;
+  /** Gives the initials (the project's title). */
+  label: string;
+}
+
+/** Fills its positioned parent with seeded glow art and the label's initials. */
+export function CoverPlaceholder({ seed, label }: Props) {
+  const safeSeed = typeof seed === 'string' ? seed : '';
+  const safeLabel = typeof label === 'string' ? label : '';
+  return (
+    <div
+      class="absolute inset-0 flex items-center justify-center"
+      style={{ background: placeholderBackground(safeSeed) }}
+    >
+      <span class="font-display text-5xl italic text-white/80" aria-hidden="true">
+        {initials(safeLabel)}
+      </span>
+    </div>
+  );
+}

@@ -1,0 +1,26 @@
+import { resolveMediaUrl } from '../../data/api';
+import { hasHostBridge, openUrl } from '../../native/bridge';
+
+/** The schemes the host's URL scope admits; a browser tab gets no others. */
+const OPENABLE = new Set(['http:', 'https:', 'mailto:', 'tel:']);
+
+/**
+ * Opens an address or "/media/path" outside the page: through the host's
+ * opener inside the desktop host, else in a new tab with noopener. In a plain
+ * browser only http(s), mailto and tel addresses open; a javascript: or
+ * data: address from the API is ignored. Failures are swallowed.
+ */
+export async function openExternal(address: string): Promise<void> {
+  try {
+    if (typeof address !== 'string') return;
+    const target = address.startsWith('/') ? resolveMediaUrl(address) : address;
+    if (hasHostBridge()) {
+      await openUrl(target);
+      return;
+    }
+    const url = new URL(target);
+    if (OPENABLE.has(url.protocol)) window.open(url.href, '_blank', 'noopener');
+  } catch {
+    // Opening is best effort: the view stays as it is.
+  }
+}

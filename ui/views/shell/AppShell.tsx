@@ -1,0 +1,44 @@
+import { NAV_ITEMS, SETTINGS_ITEM } from './nav';
+import { NavEntry } from './NavEntry';
+import { ROUTES } from './routes';
+import { matchRoute, useLocation } from './router';
+import { ThemeSwitch } from './ThemeSwitch';
+import { useTheme } from './theme';
+
+/**
+ * The root view: the sidebar (owner badge, navigation, Settings, theme switch)
+ * beside the scrolling content area that shows the route's view. The content
+ * area stays the same element across routes, so its scroll offset is kept.
+ */
+export function AppShell() {
+  const { path } = useLocation();
+  const [theme, toggleTheme] = useTheme();
+  const View = matchRoute(ROUTES, path)?.view;
+  return (
+    <div class="grid h-screen grid-cols-[232px_1fr] overflow-hidden">
+      <aside class="flex flex-col border-r bg-surface p-4">
+        <div class="mb-8 flex items-center gap-3 px-1">
+          <div class="flex size-9 items-center justify-center rounded-xl bg-linear-to-br from-accent to-accent-alt text-sm font-bold text-background">
+            AV
+          </div>
+          <div class="leading-tight">
+            <p class="text-sm font-semibold">Arin Vesk</p>
+            <p class="text-[11px] text-muted">Portfolio</p>
+          </div>
+        </div>
+        <nav class="flex flex-1 flex-col gap-1">
+          {NAV_ITEMS.map((item) => (
+            <NavEntry key={item.to} item={item} path={path} />
+          ))}
+        </nav>
+        <div class="flex flex-col gap-1 border-t pt-3">
+          <NavEntry item={SETTINGS_ITEM} path={path} />
+          <ThemeSwitch theme={theme} onToggle={toggleTheme} />
+        </div>
+      </aside>
+      <main class="overflow-y-auto">
+        <div class="mx-auto max-w-6xl p-10">{View && <View />}</div>
+      </main>
+    </div>
+  );
+}
