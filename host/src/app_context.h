@@ -1,0 +1,13 @@
+// The application context of this build.
+#pragma once
+
+#include "shell/shell.h"
+
+namespace av {
+
+// HostConfig, PackageMetadata, the compiled page bundle and the compiled window
+// icon. Fatal, with the failing step's message, if a compiled constant does
+// not parse. Needs a page bundle library linked in (av_add_page_bundle).
+AppContext BuildAppContext();
+
+}  // namespace av

@@ -1,0 +1,12 @@
+// The host: prepare the process, then run the start-up sequence on the
+// backend of this build. It reads no argument and no environment variable.
+#include "app_context.h"
+#include "core/process.h"
+#include "core/startup.h"
+#include "shell/shell.h"
+
+int main() {
+  av::PrepareProcess();
+  const std::unique_ptr<av::Shell> shell = av::CreateShell();
+  return av::RunHost(*shell, av::BuildAppContext);
+}

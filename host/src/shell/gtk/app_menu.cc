@@ -1,0 +1,203 @@
+#include "shell/gtk/app_menu.h"
+
+#include <webkit2/webkit2.h>
+
+#include <string>
+
+#include "shell/gtk/main_window.h"
+
+namespace av::gtk {
+namespace {
+
+constexpr const char* kWebsite = "https://arinvesk.dev/";
+
+GtkWindow* ActiveWindow(gpointer app) {
+  return gtk_application_get_active_window(GTK_APPLICATION(app));
+}
+
+void ShowAbout(GSimpleAction*, GVariant*, gpointer data) {
+  auto* app = static_cast<GtkApplication*>(data);
+  const auto* context =
+      static_cast<const AppContext*>(g_object_get_data(G_OBJECT(app), "av-context"));
+  GtkWidget* dialog = gtk_about_dialog_new();
+  GtkAboutDialog* about = GTK_ABOUT_DIALOG(dialog);
+  gtk_about_dialog_set_program_name(about, context->package.name.c_str());
+  gtk_about_dialog_set_version(about, context->package.version_text.c_str());
+  gtk_about_dialog_set_comments(about, context->package.description.c_str());
+  const char* authors[] = {context->package.authors.c_str(), nullptr};
+  gtk_about_dialog_set_authors(about, authors);
+  gtk_about_dialog_set_website(about, kWebsite);
+  if (Result<GdkPixbuf*> logo = IconPixbuf(context->icon); logo.ok()) {
+    gtk_about_dialog_set_logo(about, logo.value());
+    g_object_unref(logo.value());
+  }
+  if (GtkWindow* parent = ActiveWindow(app)) {
+    gtk_window_set_transient_for(GTK_WINDOW(dialog), parent);
+    gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+  }
+  g_signal_connect(dialog, "response", G_CALLBACK(gtk_widget_destroy), nullptr);
+  gtk_window_present(GTK_WINDOW(dialog));
+}
+
+void Quit(GSimpleAction*, GVariant*, gpointer app) { g_application_quit(G_APPLICATION(app)); }
+
+void CloseWindow(GSimpleAction*, GVariant*, gpointer app) {
+  // A close request, as the title bar's button makes it.
+  if (GtkWindow* window = ActiveWindow(app)) gtk_window_close(window);
+}
+
+void RunEditingCommand(gpointer app, const char* command) {
+  if (WebKitWebView* view = WebViewOf(ActiveWindow(app))) {
+    webkit_web_view_execute_editing_command(view, command);
+  }
+}
+
+void Undo(GSimpleAction*, GVariant*, gpointer app) {
+  RunEditingCommand(app, WEBKIT_EDITING_COMMAND_UNDO);
+}
+void Redo(GSimpleAction*, GVariant*, gpointer app) {
+  RunEditingCommand(app, WEBKIT_EDITING_COMMAND_REDO);
+}
+void Cut(GSimpleAction*, GVariant*, gpointer app) {
+  RunEditingCommand(app, WEBKIT_EDITING_COMMAND_CUT);
+}
+void Copy(GSimpleAction*, GVariant*, gpointer app) {
+  RunEditingCommand(app, WEBKIT_EDITING_COMMAND_COPY);
+}
+void Paste(GSimpleAction*, GVariant*, gpointer app) {
+  RunEditingCommand(app, WEBKIT_EDITING_COMMAND_PASTE);
+}
+void SelectAll(GSimpleAction*, GVariant*, gpointer app) {
+  RunEditingCommand(app, WEBKIT_EDITING_COMMAND_SELECT_ALL);
+}
+
+void ToggleFullscreen(GSimpleAction*, GVariant*, gpointer app) {
+  GtkWindow* window = ActiveWindow(app);
+  if (window == nullptr) return;
+  GdkWindow* surface = gtk_widget_get_window(GTK_WIDGET(window));
+  const bool fullscreen =
+      surface != nullptr && (gdk_window_get_state(surface) & GDK_WINDOW_STATE_FULLSCREEN) != 0;
+  if (fullscreen) {
+    gtk_window_unfullscreen(window);
+  } else {
+    gtk_window_fullscreen(window);
+  }
+}
+
+void Minimize(GSimpleAction*, GVariant*, gpointer app) {
+  if (GtkWindow* window = ActiveWindow(app)) gtk_window_iconify(window);
+}
+
+void Zoom(GSimpleAction*, GVariant*, gpointer app) {
+  GtkWindow* window = ActiveWindow(app);
+  if (window == nullptr) return;
+  if (gtk_window_is_maximized(window)) {
+    gtk_window_unmaximize(window);
+  } else {
+    gtk_window_maximize(window);
+  }
+}
+
+void OpenWebsite(GSimpleAction*, GVariant*, gpointer app) {
+  GError* error = nullptr;
+  if (!gtk_show_uri_on_window(ActiveWindow(app), kWebsite, GDK_CURRENT_TIME, &error)) {
+    g_warning("cannot open %s: %s", kWebsite, error->message);
+    g_error_free(error);
+  }
+}
+
+constexpr GActionEntry kActions[] = {
+    {"about", ShowAbout, nullptr, nullptr, nullptr, {}},
+    {"quit", Quit, nullptr, nullptr, nullptr, {}},
+    {"close", CloseWindow, nullptr, nullptr, nullptr, {}},
+    {"undo", Undo, nullptr, nullptr, nullptr, {}},
+    {"redo", Redo, nullptr, nullptr, nullptr, {}},
+    {"cut", Cut, nullptr, nullptr, nullptr, {}},
+    {"copy", Copy, nullptr, nullptr, nullptr, {}},
+    {"paste", Paste, nullptr, nullptr, nullptr, {}},
+    {"select-all", SelectAll, nullptr, nullptr, nullptr, {}},
+    {"fullscreen", ToggleFullscreen, nullptr, nullptr, nullptr, {}},
+    {"minimize", Minimize, nullptr, nullptr, nullptr, {}},
+    {"zoom", Zoom, nullptr, nullptr, nullptr, {}},
+    {"website", OpenWebsite, nullptr, nullptr, nullptr, {}},
+};
+
+struct Accelerator {
+  const char* action;
+  const char* keys[3];
+};
+
+constexpr Accelerator kAccelerators[] = {
+    {"app.quit", {"<Control>q", nullptr}},
+    {"app.close", {"<Control>w", nullptr}},
+    {"app.undo", {"<Control>z", nullptr}},
+    {"app.redo", {"<Control><Shift>z", "<Control>y", nullptr}},
+    {"app.cut", {"<Control>x", nullptr}},
+    {"app.copy", {"<Control>c", nullptr}},
+    {"app.paste", {"<Control>v", nullptr}},
+    {"app.select-all", {"<Control>a", nullptr}},
+    {"app.fullscreen", {"F11", nullptr}},
+    {"app.minimize", {"<Control>m", nullptr}},
+};
+
+void Append(GMenu* menu, const char* label, const char* action) {
+  g_menu_append(menu, label, action);
+}
+
+GMenu* Submenu(GMenu* bar, const char* label) {
+  GMenu* menu = g_menu_new();
+  g_menu_append_submenu(bar, label, G_MENU_MODEL(menu));
+  g_object_unref(menu);  // the bar holds it
+  return menu;
+}
+
+GMenu* Section(GMenu* menu) {
+  GMenu* section = g_menu_new();
+  g_menu_append_section(menu, nullptr, G_MENU_MODEL(section));
+  g_object_unref(section);
+  return section;
+}
+
+GMenu* BuildMenuBar(const std::string& product_name) {
+  GMenu* bar = g_menu_new();
+
+  GMenu* app_menu = Submenu(bar, product_name.c_str());
+  Append(Section(app_menu), ("About " + product_name).c_str(), "app.about");
+  Append(Section(app_menu), ("Quit " + product_name).c_str(), "app.quit");
+
+  Append(Submenu(bar, "_File"), "_Close Window", "app.close");
+
+  GMenu* edit = Submenu(bar, "_Edit");
+  GMenu* history = Section(edit);
+  Append(history, "_Undo", "app.undo");
+  Append(history, "_Redo", "app.redo");
+  GMenu* clipboard = Section(edit);
+  Append(clipboard, "Cu_t", "app.cut");
+  Append(clipboard, "_Copy", "app.copy");
+  Append(clipboard, "_Paste", "app.paste");
+  Append(Section(edit), "Select _All", "app.select-all");
+
+  Append(Submenu(bar, "_View"), "Toggle _Full Screen", "app.fullscreen");
+
+  GMenu* window = Submenu(bar, "_Window");
+  Append(window, "_Minimize", "app.minimize");
+  Append(window, "_Zoom", "app.zoom");
+
+  Append(Submenu(bar, "_Help"), (product_name + " _Website").c_str(), "app.website");
+  return bar;
+}
+
+}  // namespace
+
+void InstallAppMenu(GtkApplication* app, const AppContext& context) {
+  g_object_set_data(G_OBJECT(app), "av-context", const_cast<AppContext*>(&context));
+  g_action_map_add_action_entries(G_ACTION_MAP(app), kActions, G_N_ELEMENTS(kActions), app);
+  for (const Accelerator& accelerator : kAccelerators) {
+    gtk_application_set_accels_for_action(app, accelerator.action, accelerator.keys);
+  }
+  GMenu* bar = BuildMenuBar(context.package.name);
+  gtk_application_set_menubar(app, G_MENU_MODEL(bar));
+  g_object_unref(bar);
+}
+
+}  // namespace av::gtk

@@ -1,0 +1,44 @@
+// The GTK 3 + WebKitGTK 4.1 backend of Shell.
+#pragma once
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "shell/shell.h"
+
+namespace av::gtk {
+
+class GtkShell final : public Shell {
+ public:
+  GtkShell() = default;
+  ~GtkShell() override;
+  GtkShell(const GtkShell&) = delete;
+  GtkShell& operator=(const GtkShell&) = delete;
+
+  void RouteScheme(std::string_view scheme, SchemeHandler handler) override;
+  void AddDocumentStartScript(std::string source) override;
+
+  // Initialises GTK (an Error if there is no display), then runs a
+  // GtkApplication: the menu at "startup", the configured windows at
+  // "activate" (fatal "Failed to setup app: ..." if one cannot be created).
+  // The loop ends when the last window is gone or on Quit; returns 0 then.
+  Result<int> Run(const AppContext& context) override;
+
+ private:
+  static void OnStartup(GtkApplication* app, gpointer self);
+  static void OnActivate(GtkApplication* app, gpointer self);
+  void CreateWindows(GtkApplication* app);
+
+  std::vector<std::pair<std::string, std::unique_ptr<SchemeHandler>>> schemes_;
+  std::vector<std::string> document_start_scripts_;
+  const AppContext* context_ = nullptr;
+  WebKitWebContext* web_context_ = nullptr;
+  bool activated_ = false;
+};
+
+}  // namespace av::gtk

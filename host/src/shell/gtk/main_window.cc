@@ -1,0 +1,100 @@
+#include "shell/gtk/main_window.h"
+
+#include <cmath>
+#include <string>
+
+namespace av::gtk {
+namespace {
+
+bool IsSize(double value) { return std::isfinite(value) && value >= 1 && value <= 1e6; }
+bool IsMinimum(double value) { return value == 0 || IsSize(value); }
+
+Status Validate(const WindowConfig& config) {
+  if (!IsSize(config.width) || !IsSize(config.height)) {
+    return Error{"window '" + config.label + "' has an invalid size " +
+                 std::to_string(config.width) + "x" + std::to_string(config.height)};
+  }
+  if (!IsMinimum(config.min_width) || !IsMinimum(config.min_height)) {
+    return Error{"window '" + config.label + "' has an invalid minimum size"};
+  }
+  if (config.url.find("://") != std::string::npos || config.url.starts_with("//")) {
+    return Error{"window '" + config.label +
+                 "' names a page outside the page origin: " + config.url};
+  }
+  return Status::Ok();
+}
+
+std::string PageUrl(std::string_view origin, std::string_view page) {
+  if (page.starts_with('/')) page.remove_prefix(1);
+  return std::string(origin) + "/" + std::string(page);
+}
+
+int Pixels(double logical) { return static_cast<int>(std::lround(logical)); }
+
+void ApplyMinimumSize(GtkWindow* window, const WindowConfig& config) {
+  if (config.min_width == 0 && config.min_height == 0) return;
+  GdkGeometry geometry = {};
+  geometry.min_width = Pixels(config.min_width);
+  geometry.min_height = Pixels(config.min_height);
+  gtk_window_set_geometry_hints(window, nullptr, &geometry, GDK_HINT_MIN_SIZE);
+}
+
+}  // namespace
+
+Result<GdkPixbuf*> IconPixbuf(const WindowIcon& icon) {
+  const bool sized = icon.width > 0 && icon.height > 0 && icon.width <= 1024 &&
+                     icon.height <= 1024 &&
+                     icon.rgba.size() == static_cast<size_t>(icon.width) * icon.height * 4;
+  if (!sized) {
+    return Error{"window icon of " + std::to_string(icon.width) + "x" +
+                 std::to_string(icon.height) + " pixels holds " + std::to_string(icon.rgba.size()) +
+                 " bytes"};
+  }
+  // GdkPixbuf's RGBA is straight alpha, as the compiled icon is.
+  GBytes* pixels = g_bytes_new(icon.rgba.data(), icon.rgba.size());
+  GdkPixbuf* pixbuf = gdk_pixbuf_new_from_bytes(pixels, GDK_COLORSPACE_RGB, TRUE, 8, icon.width,
+                                                icon.height, icon.width * 4);
+  g_bytes_unref(pixels);
+  return pixbuf;
+}
+
+Result<GtkWindow*> CreateMainWindow(GtkApplication* app, const WindowConfig& config,
+                                    const WindowIcon& icon, std::string_view page_origin,
+                                    const std::function<GtkWidget*()>& make_web_view) {
+  if (const Status valid = Validate(config); !valid.ok()) return valid.error();
+  Result<GdkPixbuf*> pixbuf = IconPixbuf(icon);
+  if (!pixbuf.ok()) return pixbuf.error();
+
+  GtkWindow* window = GTK_WINDOW(gtk_application_window_new(app));
+  gtk_window_set_title(window, config.title.c_str());
+  gtk_window_set_icon(window, pixbuf.value());
+  g_object_unref(pixbuf.value());
+  gtk_window_set_default_size(window, Pixels(config.width), Pixels(config.height));
+  ApplyMinimumSize(window, config);
+  gtk_window_set_resizable(window, config.resizable);
+  gtk_window_set_decorated(window, config.decorations);
+  if (config.center) gtk_window_set_position(window, GTK_WIN_POS_CENTER);
+  if (config.maximized) gtk_window_maximize(window);
+  if (config.fullscreen) gtk_window_fullscreen(window);
+
+  GtkWidget* view = make_web_view();
+  gtk_container_add(GTK_CONTAINER(window), view);
+  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), PageUrl(page_origin, config.url).c_str());
+
+  if (config.visible) {
+    gtk_window_set_focus_on_map(window, config.focus);
+    gtk_widget_show_all(GTK_WIDGET(window));
+    if (config.focus) {
+      gtk_window_present(window);
+      gtk_widget_grab_focus(view);
+    }
+  }
+  return window;
+}
+
+WebKitWebView* WebViewOf(GtkWindow* window) {
+  GtkWidget* child = window != nullptr ? gtk_bin_get_child(GTK_BIN(window)) : nullptr;
+  return child != nullptr && WEBKIT_IS_WEB_VIEW(child) ? WEBKIT_WEB_VIEW(child) : nullptr;
+}
+
+}  // namespace av::gtk

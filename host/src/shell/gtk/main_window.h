@@ -1,0 +1,34 @@
+// A top-level window of the configuration, holding one web view.
+#pragma once
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <functional>
+#include <string_view>
+
+#include "core/host_config.h"
+#include "core/result.h"
+#include "core/window_icon.h"
+
+namespace av::gtk {
+
+// A pixbuf copy of the straight-alpha RGBA icon. Errors if the pixel data does
+// not match the size. The caller owns the reference.
+Result<GdkPixbuf*> IconPixbuf(const WindowIcon& icon);
+
+// Creates the window of `config` in `app`: content size, minimum size,
+// centring, title, icon, resizability and decorations; then a web view from
+// `make_web_view` fills it and opens `config.url` on `page_origin`, and the
+// window is shown and focused as configured. Errors before creating anything
+// if the configuration cannot be applied: sizes that are not positive and
+// finite, an icon whose data does not match its size, or a page that is not
+// a relative path. Main thread only.
+Result<GtkWindow*> CreateMainWindow(GtkApplication* app, const WindowConfig& config,
+                                    const WindowIcon& icon, std::string_view page_origin,
+                                    const std::function<GtkWidget*()>& make_web_view);
+
+// The web view of a window made by CreateMainWindow(), or null.
+WebKitWebView* WebViewOf(GtkWindow* window);
+
+}  // namespace av::gtk

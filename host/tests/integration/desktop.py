@@ -1,0 +1,120 @@
+"""Drives a host process on the X display of the test, as a user would.
+
+Every wait polls with a generous deadline and fails loudly when it passes; no
+test asserts how long anything took.
+"""
+
+import os
+import re
+import subprocess
+import time
+
+TITLE = "Arin Vesk \u2014 Portfolio"
+WAIT_SECONDS = 60
+
+
+class TestFailure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise TestFailure(message)
+
+
+def run(*args):
+    return subprocess.run(args, check=True, capture_output=True, text=True).stdout
+
+
+def wait_for(what, probe, seconds=WAIT_SECONDS):
+    """Returns the first truthy result of probe(), polling until the deadline."""
+    deadline = time.monotonic() + seconds
+    while True:
+        result = probe()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            raise TestFailure(f"gave up waiting for {what}")
+        time.sleep(0.1)
+
+
+class WindowManager:
+    """openbox on the test's display, so that windows get frames and a user's close."""
+
+    def __enter__(self):
+        self.process = subprocess.Popen(
+            ["openbox", "--sm-disable"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL
+        )
+        wait_for("the window manager", lambda: subprocess.run(
+            ["wmctrl", "-m"], capture_output=True).returncode == 0)
+        return self
+
+    def __exit__(self, *exc):
+        self.process.terminate()
+        self.process.wait()
+
+
+class Host:
+    """One host process. With close_streams its stdout and stderr are closed,
+    as `host >&- 2>&-` would leave them; otherwise stderr goes to a log file
+    that failures show."""
+
+    def __init__(self, exe, env=None, close_streams=False, log_path=None):
+        self.log_path = log_path
+        log = open(log_path, "wb") if log_path else subprocess.DEVNULL
+        preexec = (lambda: (os.close(1), os.close(2))) if close_streams else None
+        self.process = subprocess.Popen(
+            [exe], stdin=subprocess.DEVNULL, stdout=log, stderr=log,
+            env=env, preexec_fn=preexec, close_fds=True)
+        if log is not subprocess.DEVNULL:
+            log.close()
+
+    def window_id(self):
+        """Waits for the host's visible top-level window and returns its id."""
+        def find():
+            check(self.process.poll() is None,
+                  f"host ended with status {self.process.returncode} before its window appeared"
+                  + self.log_tail())
+            found = subprocess.run(
+                ["xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid)],
+                capture_output=True, text=True).stdout.split()
+            return found[0] if len(found) == 1 else None
+        return wait_for("the host's window", find)
+
+    def wait(self, seconds=WAIT_SECONDS):
+        try:
+            return self.process.wait(timeout=seconds)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+            raise TestFailure("host did not end" + self.log_tail())
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+
+    def log_tail(self):
+        if not self.log_path or not os.path.exists(self.log_path):
+            return ""
+        with open(self.log_path, "rb") as log:
+            return "\n--- host stderr ---\n" + log.read()[-4000:].decode("utf-8", "replace")
+
+
+def xprop(window_id, *properties):
+    return subprocess.run(["xprop", "-id", window_id, *properties], check=True,
+                          capture_output=True, env={**os.environ, "LC_ALL": "C.UTF-8"}).stdout.decode()
+
+
+def window_geometry(window_id):
+    """(x, y, width, height) of the window's client area on the screen."""
+    info = run("xwininfo", "-id", window_id)
+    def field(name):
+        return int(re.search(rf"{name}:\s+(-?\d+)", info).group(1))
+    return (field("Absolute upper-left X"), field("Absolute upper-left Y"),
+            field("Width"), field("Height"))
+
+
+def close_window(window_id):
+    """Asks the window manager to close the window, as its close button does."""
+    run("wmctrl", "-i", "-c", window_id)
