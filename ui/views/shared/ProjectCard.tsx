@@ -1,6 +1,6 @@
 import type { ProjectSummary } from '../../data/model';
-import { resolveMediaUrl } from '../../data/api';
 import { CoverPlaceholder } from './CoverPlaceholder';
+import { safeMediaSrc } from './safeUrl';
 import { cleanText } from './text';
 
 /** A member shown as text; anything but a string or number shows nothing. */
@@ -21,6 +21,8 @@ interface Props {
 export function ProjectCard({ project, active = false }: Props) {
   const cover = project.cover;
   const coverUrl = typeof cover?.url === 'string' ? cover.url : undefined;
+  // A cover whose address is not a web address (javascript:, data:) is never placed in src.
+  const coverSrc = safeMediaSrc(coverUrl);
   return (
     <article
       class={`card overflow-hidden transition hover:border-foreground/20 ${active ? 'border-accent' : ''}`}
@@ -29,7 +31,7 @@ export function ProjectCard({ project, active = false }: Props) {
         {coverUrl !== undefined ? (
           <img
             class="absolute inset-0 size-full object-cover"
-            src={resolveMediaUrl(coverUrl)}
+            src={coverSrc}
             alt={typeof cover?.alt === 'string' ? cover.alt : shown(project.title)}
           />
         ) : (

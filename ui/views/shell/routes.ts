@@ -1,8 +1,15 @@
 // The route table: which view fills the content area for each path, in
-// matching order. Swap a placeholder for the real page here.
+// matching order.
 import type { ComponentType } from 'preact';
-import { Endpoints } from '../../data/endpoints';
-import { placeholderPage } from './placeholders';
+import { ApplicationsPage } from '../apps/ApplicationsPage';
+import { ExperiencePage } from '../career/ExperiencePage';
+import { ResumePage } from '../career/ResumePage';
+import { SkillsPage } from '../career/SkillsPage';
+import { ContactPage } from '../contact/ContactPage';
+import { DashboardPage } from '../dashboard/DashboardPage';
+import { OverviewPage } from '../dashboard/OverviewPage';
+import { ProjectsPage } from '../projects/ProjectsPage';
+import { SettingsPage } from '../settings/SettingsPage';
 
 export interface Route {
   path: string;
@@ -10,13 +17,13 @@ export interface Route {
 }
 
 export const ROUTES: readonly Route[] = [
-  { path: '/', view: placeholderPage('Welcome', 'Dashboard', Endpoints.projects()) },
-  { path: '/overview', view: placeholderPage('Portfolio overview', 'About Arin', Endpoints.services) },
-  { path: '/projects', view: placeholderPage('Project browser', 'Projects', Endpoints.projects()) },
-  { path: '/apps', view: placeholderPage('Application gallery', 'Applications', Endpoints.releases) },
-  { path: '/skills', view: placeholderPage('Capabilities', 'Skills', Endpoints.skills) },
-  { path: '/experience', view: placeholderPage('Career', 'Experience', Endpoints.experience) },
-  { path: '/resume', view: placeholderPage('Curriculum vitae', 'Resume', Endpoints.education) },
-  { path: '/contact', view: placeholderPage('Get in touch', 'Contact') },
-  { path: '/settings', view: placeholderPage('Preferences', 'Settings') },
+  { path: '/', view: DashboardPage },
+  { path: '/overview', view: OverviewPage },
+  { path: '/projects', view: ProjectsPage },
+  { path: '/apps', view: ApplicationsPage },
+  { path: '/skills', view: SkillsPage },
+  { path: '/experience', view: ExperiencePage },
+  { path: '/resume', view: ResumePage },
+  { path: '/contact', view: ContactPage },
+  { path: '/settings', view: SettingsPage },
 ];
