@@ -1,0 +1,56 @@
+import { cleanup, render, screen } from '@testing-library/preact';
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { setApiBase } from '../../data/api';
+import type { ProjectSummary } from '../../data/model';
+import { ProjectCard } from './ProjectCard';
+
+afterEach(cleanup);
+
+const base: ProjectSummary = {
+  id: 1,
+  slug: 'tidepool',
+  title: 'my cool project',
+  summary: 'Tides. [EDIT: more]  Offline.',
+  category: { name: 'Flutter Apps' },
+  technologies: [],
+};
+
+beforeEach(() => setApiBase('http://localhost:4000/api/v1'));
+
+describe('ProjectCard', () => {
+  it('shows the category, title and cleaned summary', () => {
+    render(<ProjectCard project={base} />);
+    expect(screen.getByText('Flutter Apps')).toBeTruthy();
+    expect(screen.getByRole('heading', { level: 3 }).textContent).toBe('my cool project');
+    expect(screen.getByText('Tides. Offline.')).toBeTruthy();
+  });
+
+  it.each([
+    ['a cover path and alt', { url: '/files/c.svg', alt: 'Chart' }, 'http://localhost:4000/files/c.svg', 'Chart'],
+    ['an absolute cover without alt', { url: 'https://cdn.arinvesk.dev/c.png' }, 'https://cdn.arinvesk.dev/c.png', 'my cool project'],
+  ])('with %s shows the image', (_, cover, src, alt) => {
+    render(<ProjectCard project={{ ...base, cover }} />);
+    const img = screen.getByRole('img') as HTMLImageElement;
+    expect(img.getAttribute('src')).toBe(src);
+    expect(img.getAttribute('alt')).toBe(alt);
+  });
+
+  it('without category or cover shows "Project" and the placeholder initials', () => {
+    const { container } = render(<ProjectCard project={{ ...base, category: undefined, cover: null }} />);
+    expect(screen.getByText('Project')).toBeTruthy();
+    expect(container.querySelector('img')).toBeNull();
+    expect(screen.getByText('MC')).toBeTruthy();
+  });
+
+  it('marks the active card with the accent border', () => {
+    const { container } = render(<ProjectCard project={base} active />);
+    expect(container.querySelector('article')!.classList.contains('border-accent')).toBe(true);
+  });
+
+  it('survives members of the wrong type', () => {
+    const hostile = { ...base, title: { html: '<b>' }, slug: 5, summary: ['x'], category: { name: null }, cover: { url: 7 } };
+    const { container } = render(<ProjectCard project={hostile as unknown as ProjectSummary} />);
+    expect(container.querySelector('article')).not.toBeNull();
+    expect(container.querySelector('b')).toBeNull();
+  });
+});
