@@ -1,0 +1,69 @@
+#include "core/bridge_message.h"
+
+#include <gtest/gtest.h>
+
+namespace av {
+namespace {
+
+TEST(BridgeMessageTest, ParsesAWellFormedMessage) {
+  Result<BridgeMessage> message = ParseBridgeMessage(
+      R"({"key":"k","cmd":"opener.open_url","args":{"url":"https://a.b"},"id":7})");
+  ASSERT_TRUE(message.ok()) << message.error().message;
+  EXPECT_EQ(message.value().key, "k");
+  EXPECT_EQ(message.value().cmd, "opener.open_url");
+  EXPECT_EQ(message.value().args["url"], "https://a.b");
+}
+
+struct MalformedCase {
+  std::string text;
+  const char* says;  // part of the error text
+};
+
+TEST(BridgeMessageTest, NamesWhatIsMalformedWithoutQuotingIt) {
+  const MalformedCase kCases[] = {
+      {"", "not valid JSON"},
+      {"{", "not valid JSON"},
+      {"{\"key\":\"\xff\"}", "not valid JSON"},  // not UTF-8
+      {"[1,2]", "not an object"},
+      {"\"SECRETKEY\"", "not an object"},
+      {"null", "not an object"},
+      {R"({"cmd":"app_info","args":{}})", "member \"key\" is missing"},
+      {R"({"key":"SECRETKEY","args":{}})", "member \"cmd\" is missing"},
+      {R"({"key":"SECRETKEY","cmd":"app_info"})", "member \"args\" is missing"},
+      {R"({"key":7,"cmd":"app_info","args":{}})", "member \"key\" is not a string"},
+      {R"({"key":"SECRETKEY","cmd":null,"args":{}})", "member \"cmd\" is not a string"},
+      {R"({"key":"SECRETKEY","cmd":"app_info","args":[]})", "member \"args\" is not an object"},
+      {R"({"key":"SECRETKEY","cmd":"app_info","args":"{}"})", "member \"args\" is not an object"},
+  };
+  for (const MalformedCase& c : kCases) {
+    Result<BridgeMessage> message = ParseBridgeMessage(c.text);
+    ASSERT_FALSE(message.ok()) << c.text;
+    EXPECT_NE(message.error().message.find(c.says), std::string::npos)
+        << c.text << " -> " << message.error().message;
+    EXPECT_EQ(message.error().message.find("SECRETKEY"), std::string::npos);
+  }
+}
+
+TEST(BridgeMessageTest, RefusesHugePayloadsBeforeParsing) {
+  std::string padding(kMaxBridgeMessageBytes, 'x');
+  std::string huge = R"({"key":"k","cmd":"app_info","args":{"pad":")" + padding + "\"}}";
+  Result<BridgeMessage> message = ParseBridgeMessage(huge);
+  ASSERT_FALSE(message.ok());
+  EXPECT_NE(message.error().message.find("exceeds the limit"), std::string::npos);
+
+  std::string just_fits = R"({"key":"k","cmd":"app_info","args":{"pad":")";
+  just_fits += std::string(kMaxBridgeMessageBytes - just_fits.size() - 3, 'x') + "\"}}";
+  ASSERT_EQ(just_fits.size(), kMaxBridgeMessageBytes);
+  EXPECT_TRUE(ParseBridgeMessage(just_fits).ok());
+}
+
+TEST(BridgeMessageTest, SurvivesDeepNesting) {
+  std::string deep = R"({"key":"k","cmd":"app_info","args":{"a":)";
+  deep += std::string(200000, '[') + std::string(200000, ']') + "}}";
+  EXPECT_TRUE(ParseBridgeMessage(deep).ok());
+  std::string unbalanced = std::string(500000, '[');
+  EXPECT_FALSE(ParseBridgeMessage(unbalanced).ok());
+}
+
+}  // namespace
+}  // namespace av

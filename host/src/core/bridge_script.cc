@@ -1,0 +1,71 @@
+#include "core/bridge_script.h"
+
+#include <array>
+#include <nlohmann/json.hpp>
+#include <utility>
+
+namespace av {
+namespace {
+
+constexpr std::string_view kTemplate =
+#include "bridge_script_template.inc"
+    ;
+
+// JSON.stringify captured when the script is installed: page code that runs
+// later cannot replace it and see the key.
+constexpr std::string_view kMessageEncoder =
+    "(function (stringify) { return function encode(message) { return stringify(message); }; "
+    "})(JSON.stringify)";
+
+std::string JsonStringLiteral(std::string_view value) {
+  // ASCII-only output keeps the literal valid whatever the script's encoding.
+  return nlohmann::json(std::string(value))
+      .dump(-1, ' ', /*ensure_ascii=*/true, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace
+
+std::string RenderBridgeScript(std::string_view template_text, const BridgeScriptFill& fill) {
+  const std::array<std::pair<std::string_view, std::string>, 4> slots = {{
+      {"%%ENCODE%%", fill.encoder},
+      {"%%OS%%", JsonStringLiteral(fill.os)},
+      {"%%STREAM_COMMAND%%", JsonStringLiteral(fill.stream_command)},
+      {"%%KEY%%", JsonStringLiteral(fill.key)},
+  }};
+  std::string out;
+  out.reserve(template_text.size() + 128);
+  std::size_t pos = 0;
+  while (pos < template_text.size()) {
+    std::size_t next = template_text.find("%%", pos);
+    if (next == std::string_view::npos) break;
+    out.append(template_text, pos, next - pos);
+    std::string_view rest = template_text.substr(next);
+    bool filled = false;
+    for (const auto& [slot, value] : slots) {
+      if (rest.starts_with(slot)) {
+        out += value;
+        pos = next + slot.size();
+        filled = true;
+        break;
+      }
+    }
+    if (!filled) {
+      out += "%%";
+      pos = next + 2;
+    }
+  }
+  if (pos < template_text.size()) out.append(template_text, pos);
+  return out;
+}
+
+std::string RenderBuiltInBridgeScript(const BridgeKey& key) {
+  return RenderBridgeScript(kTemplate,
+                            BridgeScriptFill{.encoder = std::string(kMessageEncoder),
+                                             .os = std::string(kBuildOs),
+                                             .stream_command = std::string(kStreamCommand),
+                                             .key = key.text()});
+}
+
+std::string_view BridgeScriptTemplate() { return kTemplate; }
+
+}  // namespace av

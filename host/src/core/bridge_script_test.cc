@@ -1,0 +1,52 @@
+#include "core/bridge_script.h"
+
+#include <gtest/gtest.h>
+
+namespace av {
+namespace {
+
+std::size_t Count(std::string_view text, std::string_view part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string_view::npos;
+       at = text.find(part, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+TEST(BridgeScriptTest, FillsEachSlotAsAJsonStringLiteral) {
+  std::string out = RenderBridgeScript(
+      "e=%%ENCODE%%;o=%%OS%%;s=%%STREAM_COMMAND%%;k=%%KEY%%;k2=%%KEY%%;x=%%OTHER%%;p=100%",
+      BridgeScriptFill{.encoder = "JSON.stringify",
+                       .os = "linux",
+                       .stream_command = "__stream",
+                       .key = "a\"b\\c</script>\n\xe2\x80\xa8"});
+  EXPECT_EQ(out,
+            "e=JSON.stringify;o=\"linux\";s=\"__stream\";"
+            "k=\"a\\\"b\\\\c</script>\\n\\u2028\";k2=\"a\\\"b\\\\c</script>\\n\\u2028\";"
+            "x=%%OTHER%%;p=100%");
+}
+
+TEST(BridgeScriptTest, FilledValuesAreNeverReadAsSlots) {
+  std::string out = RenderBridgeScript(
+      "%%OS%%|%%KEY%%", BridgeScriptFill{.encoder = "", .os = "%%KEY%%", .key = "K"});
+  EXPECT_EQ(out, "\"%%KEY%%\"|\"K\"");
+}
+
+TEST(BridgeScriptTest, BuiltInScriptCarriesTheKeyOnceAndNoSlotIsLeft) {
+  BridgeKey key = BridgeKey::GenerateOrDie();
+  std::string script = RenderBuiltInBridgeScript(key);
+  std::string key_literal = "\"" + key.text() + "\"";
+  EXPECT_EQ(Count(script, key.text()), 1u);
+  EXPECT_EQ(Count(script, key_literal), 1u);
+  EXPECT_EQ(Count(script, "%%"), 0u);
+  EXPECT_NE(script.find("const os = \"linux\";"), std::string::npos);
+  EXPECT_NE(script.find("const streamCommand = \"" + std::string(kStreamCommand) + "\";"),
+            std::string::npos);
+  EXPECT_NE(script.find("__HOST_BRIDGE__"), std::string::npos);
+  EXPECT_NE(script.find(std::string("handlers.") + std::string(kBridgeHandlerName) + ";"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace av

@@ -1,0 +1,129 @@
+#include "core/dispatch.h"
+
+#include <optional>
+
+#include "core/app_commands.h"
+#include "core/bridge_message.h"
+#include "core/bridge_script.h"
+#include "core/command_id.h"
+#include "core/open_url.h"
+#include "core/reveal_item.h"
+#include "core/semver.h"
+#include "core/serve.h"
+
+namespace av {
+namespace {
+
+std::string Dump(const nlohmann::json& value) {
+  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string Dump(const nlohmann::ordered_json& value) {
+  return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+Reply NotAllowed(std::string_view id) {
+  return Reply::Failure("Command " + std::string(id) + " not allowed by ACL");
+}
+
+// The host streams nothing to the page, so every fetch names an unknown
+// stream; the command exists so the page-side helper fails cleanly.
+Reply FetchStream(const nlohmann::json& args) {
+  auto id = args.find("id");
+  std::string shown = id == args.end() ? "(none)" : Dump(*id);
+  return Reply::Failure("No streamed data with id " + shown);
+}
+
+std::optional<Reply> WindowQuery(std::string_view command, const WindowQueries& window) {
+  auto size_json = [](PixelSize size) {
+    return Dump(nlohmann::ordered_json{{"width", size.width}, {"height", size.height}});
+  };
+  auto flag = [](bool value) { return Reply::Json(value ? "true" : "false"); };
+  if (command == "title") return Reply::Json(Dump(nlohmann::json(window.Title())));
+  if (command == "is_maximized") return flag(window.IsMaximized());
+  if (command == "is_fullscreen") return flag(window.IsFullscreen());
+  if (command == "is_focused") return flag(window.IsFocused());
+  if (command == "is_visible") return flag(window.IsVisible());
+  if (command == "is_resizable") return flag(window.IsResizable());
+  if (command == "is_decorated") return flag(window.IsDecorated());
+  if (command == "inner_size") return Reply::Json(size_json(window.InnerSize()));
+  if (command == "outer_size") return Reply::Json(size_json(window.OuterSize()));
+  if (command == "scale_factor") return Reply::Json(Dump(nlohmann::json(window.ScaleFactor())));
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool IsPageOriginUrl(std::string_view url) {
+  if (!url.starts_with(kPageOrigin)) return false;
+  std::string_view rest = url.substr(kPageOrigin.size());
+  // Anything but the end, a path, a query or a fragment would make the host
+  // part longer ("app://localhost.evil") or add a port or user info.
+  return rest.empty() || rest.front() == '/' || rest.front() == '?' || rest.front() == '#';
+}
+
+BridgeOutcome BridgeRouter::Handle(std::string_view message_text,
+                                   const BridgeCaller& caller) const {
+  Result<BridgeMessage> parsed = ParseBridgeMessage(message_text);
+  if (!parsed.ok()) {
+    return Drop{"bridge: dropped a malformed message: " + parsed.error().message};
+  }
+  const BridgeMessage& message = parsed.value();
+  if (!key_.Matches(message.key)) {
+    return Drop{"bridge: dropped a message whose bridge key did not match"};
+  }
+  const std::string& id = message.cmd;
+  if (!caller.origin_is_local) return NotAllowed(id);
+  if (id == kStreamCommand) return FetchStream(message.args);
+
+  std::optional<FamilyCommand> split = SplitCommandId(id);
+  if (!split) {
+    std::optional<Reply> answer;
+    AppCall call{.name = id,
+                 .args = message.args,
+                 .window_label = caller.window_label,
+                 .respond = [&answer](Reply reply) { answer = std::move(reply); }};
+    if (DispatchAppCommand(settings_.package, call) && answer) return *std::move(answer);
+    return Reply::Failure("Command " + id + " not found");
+  }
+  CommandCaller who{.window_label = caller.window_label, .context = CallerContext::kLocal};
+  if (!IsCommandAllowed(settings_.grant, split->family, split->command, who)) {
+    return NotAllowed(id);
+  }
+  return HandleFamilyCommand(id, split->family, split->command, message.args, caller);
+}
+
+BridgeOutcome BridgeRouter::HandleFamilyCommand(std::string_view id, std::string_view family,
+                                                std::string_view command,
+                                                const nlohmann::json& args,
+                                                const BridgeCaller& caller) const {
+  if (family == "opener" && command == "open_url") {
+    Result<OpenUrlRequest> request = ParseOpenUrlArgs(args);
+    if (!request.ok()) return Reply::Failure(request.error().message);
+    return Deferred{[scope = settings_.grant.opener_scope, launcher = settings_.url_launcher,
+                     request = std::move(request).value()] {
+      Status opened = OpenUrl(scope, launcher, request);
+      return opened.ok() ? Reply::Json("null") : Reply::Failure(opened.error().message);
+    }};
+  }
+  if (family == "opener" && command == "reveal_item_in_dir") {
+    Result<std::string> path = ParseRevealArgs(args);
+    if (!path.ok()) return Reply::Failure(path.error().message);
+    return Deferred{[launcher = settings_.url_launcher, path = std::move(path).value()] {
+      Status shown = RevealItemInDir(path, launcher);
+      return shown.ok() ? Reply::Json("null") : Reply::Failure(shown.error().message);
+    }};
+  }
+  if (family == "app") {
+    if (command == "name") return Reply::Json(Dump(nlohmann::json(settings_.product_name)));
+    if (command == "version")
+      return Reply::Json(Dump(nlohmann::json(FormatSemVer(settings_.package.version))));
+    if (command == "identifier") return Reply::Json(Dump(nlohmann::json(settings_.identifier)));
+  }
+  if (family == "window" && caller.window) {
+    if (std::optional<Reply> answer = WindowQuery(command, *caller.window)) return *answer;
+  }
+  return Reply::Failure("Command " + std::string(id) + " is not available in this host");
+}
+
+}  // namespace av

@@ -1,0 +1,83 @@
+// The core of the host bridge: one bridge message in, one plain outcome out.
+// The desktop backend only translates: it hands over the message text and who
+// sent it, then carries out the outcome.
+#pragma once
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "core/bridge_key.h"
+#include "core/command_grant.h"
+#include "core/command_reply.h"
+#include "core/host_config.h"
+#include "core/window_queries.h"
+
+namespace av {
+
+// Drop the message: never answer it (keep its reply pending) and write
+// `log_line` (one line, no key in it) to standard error.
+struct Drop {
+  std::string log_line;
+};
+
+// Answer later: run `work` with RunTask (core/task_pool.h) and answer with
+// its Reply. `work` owns copies of everything it reads.
+struct Deferred {
+  std::function<Reply()> work;
+};
+
+// Answer now with the Reply.
+using BridgeOutcome = std::variant<Reply, Drop, Deferred>;
+
+struct BridgeCaller {
+  // True only when the window's page is on the host's page origin.
+  bool origin_is_local = false;
+  std::string_view window_label;
+  const WindowQueries* window = nullptr;  // the calling window; may be null
+};
+
+// Everything the router reads; fixed at start-up.
+struct BridgeSettings {
+  ResolvedGrant grant;
+  PackageMetadata package;
+  std::string product_name;
+  std::string identifier;
+  std::string url_launcher;  // absolute path of the URL launcher
+};
+
+class BridgeRouter {
+ public:
+  BridgeRouter(BridgeKey key, BridgeSettings settings)
+      : key_(std::move(key)), settings_(std::move(settings)) {}
+
+  // Main thread. In order:
+  // 1. a malformed message, or one without the current key: Drop;
+  // 2. a remote caller: "Command <cmd> not allowed by ACL", for every command;
+  // 3. the internal stream command, and bare names through
+  //    DispatchAppCommand ("Command <cmd> not found" when not handled);
+  // 4. "<family>.<command>": refused with "Command <cmd> not allowed by ACL"
+  //    unless the grant allows it for the caller's window; then run, or
+  //    "Command <cmd> is not available" for a granted command this host does
+  //    not implement.
+  // <cmd> is always the identifier exactly as sent.
+  BridgeOutcome Handle(std::string_view message_text, const BridgeCaller& caller) const;
+
+  const BridgeKey& key() const { return key_; }
+
+ private:
+  BridgeOutcome HandleFamilyCommand(std::string_view id, std::string_view family,
+                                    std::string_view command, const nlohmann::json& args,
+                                    const BridgeCaller& caller) const;
+
+  BridgeKey key_;
+  BridgeSettings settings_;
+};
+
+// Whether a page URL (the web view's main-frame URI) is on the host's own
+// page origin: scheme "app", host "localhost", no port, no user info.
+bool IsPageOriginUrl(std::string_view url);
+
+}  // namespace av

@@ -1,0 +1,221 @@
+#include "core/dispatch.h"
+
+#include <gtest/gtest.h>
+
+#include "core/bridge_script.h"
+#include "core/semver.h"
+
+namespace av {
+namespace {
+
+class FakeWindow : public WindowQueries {
+ public:
+  std::string Title() const override { return "Arin Vesk \xe2\x80\x94 \"Portfolio\""; }
+  bool IsMaximized() const override { return true; }
+  bool IsFullscreen() const override { return false; }
+  bool IsFocused() const override { return true; }
+  bool IsVisible() const override { return true; }
+  bool IsResizable() const override { return false; }
+  bool IsDecorated() const override { return true; }
+  PixelSize InnerSize() const override { return {2560, 1640}; }
+  PixelSize OuterSize() const override { return {2560, 1700}; }
+  double ScaleFactor() const override { return 2; }
+};
+
+PackageMetadata Package(std::string_view version) {
+  PackageMetadata package;
+  package.name = "Arin Vesk Portfolio";
+  package.version_text = std::string(version);
+  Result<SemVer> parsed = ParseSemVer(version);
+  EXPECT_TRUE(parsed.ok());
+  if (parsed.ok()) package.version = parsed.value();
+  return package;
+}
+
+BridgeRouter MakeRouter(std::string_view version = "1.0.0") {
+  Result<ResolvedGrant> grant = ResolveGrant(BuiltInCatalogue(), MainWindowCapability());
+  EXPECT_TRUE(grant.ok());
+  return BridgeRouter(BridgeKey::GenerateOrDie(),
+                      BridgeSettings{.grant = grant.ok() ? grant.value() : ResolvedGrant{},
+                                     .package = Package(version),
+                                     .product_name = "Arin Vesk \xe2\x80\x94 Portfolio",
+                                     .identifier = "dev.arinvesk.portfolio",
+                                     .url_launcher = "/nonexistent/launcher"});
+}
+
+std::string Message(const BridgeRouter& router, std::string_view cmd,
+                    const nlohmann::json& args = nlohmann::json::object()) {
+  return nlohmann::json{{"key", router.key().text()}, {"cmd", cmd}, {"args", args}}.dump();
+}
+
+const FakeWindow kWindow;
+const BridgeCaller kMain{.origin_is_local = true, .window_label = "main", .window = &kWindow};
+
+// The immediate reply of an outcome, or a failure naming what came instead.
+Reply Immediate(const BridgeOutcome& outcome) {
+  if (const Reply* reply = std::get_if<Reply>(&outcome)) return *reply;
+  return Reply::Failure(std::holds_alternative<Drop>(outcome) ? "<dropped>" : "<deferred>");
+}
+
+struct ReplyCase {
+  const char* cmd;
+  nlohmann::json args;
+  bool ok;
+  const char* text;
+};
+
+TEST(DispatchTest, ImmediateAnswersFromTheMainWindow) {
+  const char* kAppInfo = R"({"version":"1.0.0","os":"linux","arch":"x86_64"})";
+  const ReplyCase kCases[] = {
+      {"app_info", nlohmann::json::object(), true, kAppInfo},
+      {"app_info", {{"verbose", true}, {"version", "9.9.9"}}, true, kAppInfo},
+      {"app_inf", nlohmann::json::object(), false, "Command app_inf not found"},
+      {"app_info2", nlohmann::json::object(), false, "Command app_info2 not found"},
+      {"APP_INFO", nlohmann::json::object(), false, "Command APP_INFO not found"},
+      {"app_info ", nlohmann::json::object(), false, "Command app_info  not found"},
+      {"", nlohmann::json::object(), false, "Command  not found"},
+      {"window.title", nlohmann::json::object(), true,
+       "\"Arin Vesk \xe2\x80\x94 \\\"Portfolio\\\"\""},
+      {"window.is_maximized", nlohmann::json::object(), true, "true"},
+      {"window.is_resizable", nlohmann::json::object(), true, "false"},
+      {"window.inner_size", nlohmann::json::object(), true, R"({"width":2560,"height":1640})"},
+      {"window.scale_factor", nlohmann::json::object(), true, "2.0"},
+      {"app.name", nlohmann::json::object(), true, "\"Arin Vesk \xe2\x80\x94 Portfolio\""},
+      {"app.version", nlohmann::json::object(), true, "\"1.0.0\""},
+      {"app.identifier", nlohmann::json::object(), true, "\"dev.arinvesk.portfolio\""},
+      {"window.set_title", {{"title", "x"}}, false, "Command window.set_title not allowed by ACL"},
+      {"window.close", nlohmann::json::object(), false, "Command window.close not allowed by ACL"},
+      {"app.quit", nlohmann::json::object(), false, "Command app.quit not allowed by ACL"},
+      {"opener.open_path",
+       {{"path", "/tmp"}},
+       false,
+       "Command opener.open_path not allowed by ACL"},
+      {"nosuch.thing", nlohmann::json::object(), false, "Command nosuch.thing not allowed by ACL"},
+      {"window.theme", nlohmann::json::object(), false,
+       "Command window.theme is not available in this host"},
+      {"event.listen", nlohmann::json::object(), false,
+       "Command event.listen is not available in this host"},
+      {"opener.open_url", nlohmann::json::object(), false,
+       "command open_url missing required key url"},
+      {"opener.open_url",
+       {{"url", 42}},
+       false,
+       "command open_url: url must be a string, not number"},
+      {"opener.open_url",
+       {{"url", nullptr}},
+       false,
+       "command open_url: url must be a string, not null"},
+      {"opener.open_url",
+       {{"url", "https://a.b"}, {"with", true}},
+       false,
+       "command open_url: with must be a string, not boolean"},
+      {"opener.reveal_item_in_dir", nlohmann::json::object(), false,
+       "command reveal_item_in_dir missing required key path"},
+      {"opener.reveal_item_in_dir",
+       {{"path", "relative/file"}},
+       false,
+       "command reveal_item_in_dir: path must be an absolute file path"},
+      {"__stream_fetch", {{"id", 3}}, false, "No streamed data with id 3"},
+  };
+  BridgeRouter router = MakeRouter();
+  for (const ReplyCase& c : kCases) {
+    Reply reply = Immediate(router.Handle(Message(router, c.cmd, c.args), kMain));
+    EXPECT_EQ(reply.ok, c.ok) << c.cmd << ": " << reply.text;
+    EXPECT_EQ(reply.text, c.text) << c.cmd;
+  }
+}
+
+TEST(DispatchTest, AppInfoReportsTheWholeVersion) {
+  BridgeRouter router = MakeRouter("1.2.0-beta.1+7");
+  Reply reply = Immediate(router.Handle(Message(router, "app_info"), kMain));
+  EXPECT_EQ(reply.text, R"({"version":"1.2.0-beta.1+7","os":"linux","arch":"x86_64"})");
+}
+
+TEST(DispatchTest, RemoteCallersAreRefusedEveryCommand) {
+  BridgeRouter router = MakeRouter();
+  BridgeCaller remote = kMain;
+  remote.origin_is_local = false;
+  for (const char* cmd : {"app_info", "opener.open_url", "window.title", "__stream_fetch",
+                          "no_such", "window.set_title"}) {
+    Reply reply = Immediate(router.Handle(Message(router, cmd, {{"url", "https://a.b"}}), remote));
+    EXPECT_FALSE(reply.ok) << cmd;
+    EXPECT_EQ(reply.text, "Command " + std::string(cmd) + " not allowed by ACL");
+  }
+}
+
+TEST(DispatchTest, OtherWindowsAreRefusedFamilyCommandsButNotAppInfo) {
+  BridgeRouter router = MakeRouter();
+  BridgeCaller other = kMain;
+  other.window_label = "settings";
+  EXPECT_EQ(Immediate(router.Handle(Message(router, "window.title"), other)).text,
+            "Command window.title not allowed by ACL");
+  EXPECT_TRUE(Immediate(router.Handle(Message(router, "app_info"), other)).ok);
+}
+
+TEST(DispatchTest, ForgedKeysAndMalformedMessagesAreDroppedWithoutTheKey) {
+  BridgeRouter router = MakeRouter();
+  const std::string forged = "0123456789abcdefghij";
+  const std::string kMessages[] = {
+      nlohmann::json{{"key", forged}, {"cmd", "app_info"}, {"args", nlohmann::json::object()}}
+          .dump(),
+      nlohmann::json{{"key", router.key().text() + " "}, {"cmd", "app_info"}, {"args", {}}}.dump(),
+      "[]",
+      R"({"key":")" + router.key().text() + R"(","cmd":"app_info"})",
+      R"({"key":")" + router.key().text() + R"(","cmd":"app_info","args":null})",
+  };
+  for (const std::string& text : kMessages) {
+    BridgeOutcome outcome = router.Handle(text, kMain);
+    const Drop* drop = std::get_if<Drop>(&outcome);
+    ASSERT_NE(drop, nullptr) << text;
+    EXPECT_EQ(drop->log_line.find(router.key().text()), std::string::npos);
+    EXPECT_EQ(drop->log_line.find(forged), std::string::npos);
+    EXPECT_EQ(drop->log_line.find('\n'), std::string::npos);
+  }
+  BridgeOutcome forged_outcome = router.Handle(kMessages[0], kMain);
+  EXPECT_EQ(std::get<Drop>(forged_outcome).log_line,
+            "bridge: dropped a message whose bridge key did not match");
+}
+
+TEST(DispatchTest, OpenUrlRunsAsATaskAndFailsWithTheLauncher) {
+  BridgeRouter router = MakeRouter();
+  BridgeOutcome allowed = router.Handle(
+      Message(router, "opener.open_url", {{"url", "https://arinvesk.dev"}, {"with", nullptr}}),
+      kMain);
+  ASSERT_TRUE(std::holds_alternative<Deferred>(allowed));
+  Reply reply = std::get<Deferred>(allowed).work();
+  EXPECT_FALSE(reply.ok);
+  EXPECT_EQ(reply.text.find("/nonexistent/launcher could not be started"), 0u) << reply.text;
+
+  BridgeOutcome refused =
+      router.Handle(Message(router, "opener.open_url", {{"url", "file:///etc/passwd"}}), kMain);
+  ASSERT_TRUE(std::holds_alternative<Deferred>(refused));
+  EXPECT_EQ(std::get<Deferred>(refused).work().text, "Not allowed to open url file:///etc/passwd");
+}
+
+struct OriginCase {
+  const char* url;
+  bool local;
+};
+
+TEST(DispatchTest, OnlyThePageOriginIsLocal) {
+  const OriginCase kCases[] = {
+      {"app://localhost", true},
+      {"app://localhost/", true},
+      {"app://localhost/index.html#/projects?slug=x", true},
+      {"app://localhost?x", true},
+      {"app://localhost.evil.example/", false},
+      {"app://localhost:8080/", false},
+      {"app://localhost@evil.example/", false},
+      {"app://evil.example/", false},
+      {"APP://localhost/", false},
+      {"https://localhost/", false},
+      {"http://localhost:4000/", false},
+      {"about:blank", false},
+      {"", false},
+      {"app://", false},
+  };
+  for (const OriginCase& c : kCases) EXPECT_EQ(IsPageOriginUrl(c.url), c.local) << c.url;
+}
+
+}  // namespace
+}  // namespace av

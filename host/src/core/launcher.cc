@@ -1,0 +1,46 @@
+#include "core/launcher.h"
+
+#include <glib.h>
+#include <sys/wait.h>
+
+namespace av {
+
+Status RunLauncher(std::string_view program, const std::vector<std::string>& args) {
+  std::string program_text(program);
+  // argv entries end at the first NUL, so such an argument would run as a
+  // different, shorter text than the one that was checked.
+  for (const std::string& arg : args) {
+    if (arg.find('\0') != std::string::npos) {
+      return Error{program_text + " was not started: an argument contains a NUL character"};
+    }
+  }
+  std::vector<char*> argv;
+  argv.reserve(args.size() + 2);
+  argv.push_back(program_text.data());
+  std::vector<std::string> owned_args = args;
+  for (std::string& arg : owned_args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+
+  GError* error = nullptr;
+  int wait_status = 0;
+  // No G_SPAWN_SEARCH_PATH: the program is an absolute path, and PATH must
+  // not choose what runs. Descriptors other than 0-2 are closed in the child.
+  gboolean started = g_spawn_sync(nullptr, argv.data(), nullptr, G_SPAWN_STDIN_FROM_DEV_NULL,
+                                  nullptr, nullptr, nullptr, nullptr, &wait_status, &error);
+  if (!started) {
+    std::string reason = error ? error->message : "unknown error";
+    g_clear_error(&error);
+    return Error{program_text + " could not be started: " + reason};
+  }
+  if (WIFEXITED(wait_status)) {
+    int code = WEXITSTATUS(wait_status);
+    if (code == 0) return Status::Ok();
+    return Error{program_text + " exited with status " + std::to_string(code)};
+  }
+  if (WIFSIGNALED(wait_status)) {
+    return Error{program_text + " was killed by signal " + std::to_string(WTERMSIG(wait_status))};
+  }
+  return Error{program_text + " ended with wait status " + std::to_string(wait_status)};
+}
+
+}  // namespace av

@@ -1,0 +1,123 @@
+#include "core/open_url.h"
+
+#include <glib.h>
+#include <glib/gstdio.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace av {
+namespace {
+
+// A folder with launcher scripts that record their arguments, one per line,
+// then exit with a chosen status.
+class OpenUrlTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/open-url-test-XXXXXX";
+    ASSERT_NE(g_mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    record_ = dir_ + "/argv";
+    ok_launcher_ = WriteLauncher("ok", 0);
+    failing_launcher_ = WriteLauncher("fails", 3);
+  }
+  void TearDown() override {
+    for (const char* name : {"argv", "ok", "fails"}) g_remove((dir_ + "/" + name).c_str());
+    g_rmdir(dir_.c_str());
+  }
+
+  std::string WriteLauncher(const std::string& name, int status) {
+    std::string path = dir_ + "/" + name;
+    std::ofstream(path) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> '"
+                        << record_ << "'\nexit " << status << "\n";
+    g_chmod(path.c_str(), 0755);
+    return path;
+  }
+
+  std::string Recorded() const {
+    std::ifstream in(record_);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  std::string dir_, record_, ok_launcher_, failing_launcher_;
+};
+
+TEST_F(OpenUrlTest, AllowedUrlsReachTheLauncherAfterDoubleDash) {
+  const char* kUrls[] = {"https://arinvesk.dev/a b?c=$(id)", "http://localhost:4000/",
+                         "mailto:hello@arinvesk.dev", "tel:+15550100"};
+  std::string expected;
+  for (const char* url : kUrls) {
+    Status status = OpenUrl(DefaultUrlScope(), ok_launcher_, OpenUrlRequest{.url = url});
+    EXPECT_TRUE(status.ok()) << url << ": " << status.error().message;
+    expected += std::string("--\n") + url + "\n";
+  }
+  EXPECT_EQ(Recorded(), expected);
+}
+
+TEST_F(OpenUrlTest, RefusedUrlsNeverReachTheLauncher) {
+  struct Case {
+    OpenUrlRequest request;
+    const char* refusal;
+  };
+  const Case kCases[] = {
+      {{.url = "file:///etc/passwd"}, "Not allowed to open url file:///etc/passwd"},
+      {{.url = "portfolio://x"}, "Not allowed to open url portfolio://x"},
+      {{.url = "HTTPS://arinvesk.dev"}, "Not allowed to open url HTTPS://arinvesk.dev"},
+      {{.url = "https://arinvesk.dev", .with = "firefox"},
+       "Not allowed to open url https://arinvesk.dev with firefox"},
+  };
+  for (const Case& c : kCases) {
+    Status status = OpenUrl(DefaultUrlScope(), ok_launcher_, c.request);
+    ASSERT_FALSE(status.ok()) << c.request.url;
+    EXPECT_EQ(status.error().message, c.refusal);
+  }
+  EXPECT_EQ(Recorded(), "");
+}
+
+TEST_F(OpenUrlTest, LauncherFailuresNameTheLauncherAndStatus) {
+  Status exited = OpenUrl(DefaultUrlScope(), failing_launcher_, {.url = "https://a.b"});
+  ASSERT_FALSE(exited.ok());
+  EXPECT_EQ(exited.error().message, failing_launcher_ + " exited with status 3");
+
+  std::string missing = dir_ + "/missing";
+  Status not_started = OpenUrl(DefaultUrlScope(), missing, {.url = "https://a.b"});
+  ASSERT_FALSE(not_started.ok());
+  EXPECT_EQ(not_started.error().message.find(missing + " could not be started: "), 0u)
+      << not_started.error().message;
+}
+
+TEST_F(OpenUrlTest, ANulByteNeverShortensTheCheckedUrl) {
+  std::string url("https://a.b\0file:///etc", 23);
+  Status status = OpenUrl(DefaultUrlScope(), ok_launcher_, {.url = url});
+  EXPECT_FALSE(status.ok());
+  EXPECT_EQ(Recorded(), "");
+}
+
+TEST(OpenUrlArgsTest, DecodesUrlAndOptionalWith) {
+  Result<OpenUrlRequest> plain = ParseOpenUrlArgs({{"url", "https://a.b"}, {"extra", 1}});
+  ASSERT_TRUE(plain.ok());
+  EXPECT_EQ(plain.value().url, "https://a.b");
+  EXPECT_FALSE(plain.value().with.has_value());
+
+  Result<OpenUrlRequest> with_null = ParseOpenUrlArgs({{"url", "https://a.b"}, {"with", nullptr}});
+  ASSERT_TRUE(with_null.ok());
+  EXPECT_FALSE(with_null.value().with.has_value());
+
+  Result<OpenUrlRequest> with = ParseOpenUrlArgs({{"url", "x"}, {"with", "firefox"}});
+  ASSERT_TRUE(with.ok());
+  EXPECT_EQ(with.value().with, "firefox");
+
+  Result<OpenUrlRequest> missing = ParseOpenUrlArgs(nlohmann::json::object());
+  ASSERT_FALSE(missing.ok());
+  EXPECT_EQ(missing.error().message, "command open_url missing required key url");
+
+  Result<OpenUrlRequest> array_url = ParseOpenUrlArgs({{"url", {1, 2}}});
+  ASSERT_FALSE(array_url.ok());
+  EXPECT_EQ(array_url.error().message, "command open_url: url must be a string, not array");
+}
+
+}  // namespace
+}  // namespace av
