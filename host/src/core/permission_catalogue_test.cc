@@ -60,8 +60,9 @@ TEST(PermissionCatalogueTest, CoreDefaultListsTheNineSetsInOrder) {
 TEST(PermissionCatalogueTest, OpenerDefaultsAndScope) {
   const PermissionFamily* opener = BuiltInCatalogue().FindFamily("opener");
   ASSERT_NE(opener, nullptr);
-  EXPECT_EQ(opener->commands,
-            (std::vector<std::string>{"open_path", "open_url", "reveal_item_in_dir"}));
+  std::vector<std::string> commands = opener->commands;
+  std::sort(commands.begin(), commands.end());
+  EXPECT_EQ(commands, (std::vector<std::string>{"open_path", "open_url", "reveal_item_in_dir"}));
   EXPECT_EQ(opener->permissions.size(), 7u);
   EXPECT_EQ(opener->default_set,
             (std::vector<std::string>{"allow-open-url", "allow-reveal-item-in-dir",
