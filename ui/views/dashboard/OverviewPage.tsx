@@ -13,7 +13,7 @@ import { bioParagraphs, socialLinks } from './overviewModel';
 
 function Avatar({ profile }: { profile: Profile }) {
   const src = safeMediaSrc(recordOf(profile.avatar)?.url);
-  if (src) return <img src={src} alt="" class="size-16 rounded-2xl object-cover" />;
+  if (src) return <img src={src} alt="" class="size-16 shrink-0 rounded-2xl object-cover" />;
   return (
     <div class="flex size-16 shrink-0 items-center justify-center rounded-2xl bg-elevated text-xl font-semibold">
       AV

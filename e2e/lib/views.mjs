@@ -1,0 +1,81 @@
+// Helpers of the per-view suites: open a view and wait until its loads have
+// settled, read what it shows, watch outside links, run axe-core.
+import assert from 'node:assert/strict';
+import { readFile } from 'node:fs/promises';
+import { createRequire } from 'node:module';
+import { eventually } from './harness.mjs';
+
+const require = createRequire(import.meta.url);
+
+/** Opens `fragment` in a fresh page (optionally with a stored theme) and waits until nothing is loading. */
+export async function openView(ctx, fragment, { theme, apiBase } = {}) {
+  const page = await ctx.newPage();
+  // Outside links open in tabs; they must never reach beyond this machine.
+  await page.context().route(/^https?:\/\/(?!(localhost|127\.0\.0\.1)[:/])/, (route) => route.abort());
+  if (theme || apiBase) {
+    await page.addInitScript(
+      ([t, b]) => {
+        if (t) localStorage.setItem('portfolio.theme', t);
+        if (b) localStorage.setItem('portfolio.apiBase', b);
+      },
+      [theme, apiBase],
+    );
+  }
+  await page.goto(ctx.url(fragment));
+  await settled(page);
+  return page;
+}
+
+/** Waits until the content area shows no loading line. */
+export function settled(page) {
+  return eventually(async () => {
+    const text = await mainText(page);
+    assert.ok(!text.includes('Loading…'), 'still loading');
+    return text;
+  });
+}
+
+/** The content area's visible text, with every run of whitespace as one space. */
+export const mainText = async (page) => (await page.locator('main').innerText()).replace(/\s+/g, ' ');
+
+/** Waits until the content area's text satisfies `check` (an assertion). */
+export function until(page, check) {
+  return eventually(async () => {
+    const text = await mainText(page);
+    check(text);
+    return text;
+  });
+}
+
+export const includes = (needle) => (text) => assert.ok(text.includes(needle), `missing: ${needle}\n--- in ---\n${text.slice(0, 2000)}`);
+
+/** Runs `act` and resolves with the address that the new tab it opens navigates to. */
+export async function openedTab(page, act) {
+  const [request] = await Promise.all([
+    page.context().waitForEvent('request', (r) => r.isNavigationRequest()),
+    act(),
+  ]);
+  return request.url();
+}
+
+/** Presses the error card's Retry after lifting every fault, and waits for `expected`. */
+export async function retryRecovers(ctx, page, expected, card = page.getByRole('alert')) {
+  ctx.api.clearFaults();
+  await card.getByRole('button', { name: 'Retry' }).click();
+  await until(page, includes(expected));
+}
+
+let axeSource;
+/** The serious and critical axe-core violations of the page, as "rule: target" lines. */
+export async function seriousViolations(page) {
+  axeSource ??= await readFile(require.resolve('axe-core/axe.min.js'), 'utf8');
+  // Evaluated through the debugging protocol, so the page's script policy does not apply.
+  await page.evaluate(axeSource);
+  const violations = await page.evaluate(async () => {
+    const result = await window.axe.run(document, { resultTypes: ['violations'] });
+    return result.violations.map((v) => ({ id: v.id, impact: v.impact, targets: v.nodes.map((n) => n.target.join(' ')) }));
+  });
+  return violations
+    .filter((v) => v.impact === 'serious' || v.impact === 'critical')
+    .map((v) => `${v.id}: ${v.targets.slice(0, 5).join(', ')}`);
+}
