@@ -4,9 +4,13 @@ Every wait polls with a generous deadline and fails loudly when it passes; no
 test asserts how long anything took.
 """
 
+import http.server
 import os
+import queue
 import re
+import socket
 import subprocess
+import threading
 import time
 
 TITLE = "Arin Vesk \u2014 Portfolio"
@@ -118,3 +122,55 @@ def window_geometry(window_id):
 def close_window(window_id):
     """Asks the window manager to close the window, as its close button does."""
     run("wmctrl", "-i", "-c", window_id)
+
+
+class Listener:
+    """Loopback HTTP listeners (IPv4 and IPv6) on one port, recording requests."""
+
+    def __init__(self, port):
+        self.requests = queue.Queue()
+        self.servers = []
+        record = self.requests
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def do_POST(self):
+                body = self.rfile.read(int(self.headers.get("Content-Length", 0)))
+                record.put({"method": self.command, "path": self.path, "origin": self.headers.get("Origin"),
+                            "body": body.decode("utf-8", "replace")})
+                self.send_response(204)
+                self.send_header("Access-Control-Allow-Origin", "*")
+                self.end_headers()
+
+            do_GET = do_POST
+
+            def log_message(self, *args):
+                pass
+
+        class Server6(http.server.ThreadingHTTPServer):
+            address_family = socket.AF_INET6
+
+        for server_class, host in ((http.server.ThreadingHTTPServer, "127.0.0.1"),
+                                   (Server6, "::1")):
+            # Another program may hold the port for a while (a demo server, say).
+            server = wait_for(f"{host} port {port} to be free",
+                              lambda: self._bind(server_class, host, port, Handler), seconds=120)
+            threading.Thread(target=server.serve_forever, daemon=True).start()
+            self.servers.append(server)
+
+    @staticmethod
+    def _bind(server_class, host, port, handler):
+        try:
+            return server_class((host, port), handler)
+        except OSError:
+            return None
+
+    def next_request(self, seconds=60):
+        try:
+            return self.requests.get(timeout=seconds)
+        except queue.Empty:
+            raise TestFailure(f"no request reached port {self.servers[0].server_port}")
+
+    def close(self):
+        for server in self.servers:
+            server.shutdown()
+            server.server_close()

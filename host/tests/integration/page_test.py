@@ -8,72 +8,16 @@ previous run. Two runs share a temporary XDG_DATA_HOME.
 Usage: page_test.py <policy-probe host executable>   (under xvfb-run)
 """
 
-import http.server
 import json
 import os
-import queue
-import socket
 import subprocess
 import sys
 import tempfile
-import threading
 
-from desktop import Host, TestFailure, WindowManager, check, close_window, wait_for
+from desktop import Host, Listener, TestFailure, WindowManager, check, close_window
 
 PORT_IN_POLICY = 4000
 PORT_OUTSIDE_POLICY = 4001
-
-
-class Listener:
-    """Loopback HTTP listeners (IPv4 and IPv6) on one port, recording requests."""
-
-    def __init__(self, port):
-        self.requests = queue.Queue()
-        self.servers = []
-        record = self.requests
-
-        class Handler(http.server.BaseHTTPRequestHandler):
-            def do_POST(self):
-                body = self.rfile.read(int(self.headers.get("Content-Length", 0)))
-                record.put({"path": self.path, "origin": self.headers.get("Origin"),
-                            "body": body.decode("utf-8", "replace")})
-                self.send_response(204)
-                self.send_header("Access-Control-Allow-Origin", "*")
-                self.end_headers()
-
-            do_GET = do_POST
-
-            def log_message(self, *args):
-                pass
-
-        class Server6(http.server.ThreadingHTTPServer):
-            address_family = socket.AF_INET6
-
-        for server_class, host in ((http.server.ThreadingHTTPServer, "127.0.0.1"),
-                                   (Server6, "::1")):
-            # Another program may hold the port for a while (a demo server, say).
-            server = wait_for(f"{host} port {port} to be free",
-                              lambda: self._bind(server_class, host, port, Handler), seconds=120)
-            threading.Thread(target=server.serve_forever, daemon=True).start()
-            self.servers.append(server)
-
-    @staticmethod
-    def _bind(server_class, host, port, handler):
-        try:
-            return server_class((host, port), handler)
-        except OSError:
-            return None
-
-    def next_request(self, seconds=60):
-        try:
-            return self.requests.get(timeout=seconds)
-        except queue.Empty:
-            raise TestFailure(f"no request reached port {self.servers[0].server_port}")
-
-    def close(self):
-        for server in self.servers:
-            server.shutdown()
-            server.server_close()
 
 
 def run_page_once(exe, env, log_path, reports):

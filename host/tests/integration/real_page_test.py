@@ -1,0 +1,43 @@
+"""The host with the real page of this build: its module script runs under
+the page policy and asks the API at http://localhost:4000 for data.
+
+Usage: real_page_test.py <host executable built with the localhost:4000 API base>
+"""
+
+import os
+import subprocess
+import sys
+import tempfile
+
+from desktop import Host, Listener, TestFailure, WindowManager, check, close_window
+
+
+def main(exe):
+    work = tempfile.mkdtemp(prefix="host-real-page-")
+    env = {**os.environ, "XDG_DATA_HOME": f"{work}/data", "XDG_CACHE_HOME": f"{work}/cache"}
+    api = Listener(4000)
+    try:
+        with WindowManager():
+            host = Host(exe, env=env, log_path=f"{work}/host.log")
+            try:
+                window_id = host.window_id()
+                request = api.next_request()
+                close_window(window_id)
+                status = host.wait()
+            finally:
+                host.stop()
+    finally:
+        api.close()
+    check(request["method"] == "GET" and request["path"].startswith("/api/v1/"),
+          f"the page's first request was {request}")
+    check(request["origin"] == "app://localhost", f"request origin {request['origin']}")
+    check(status == 0, f"exit status {status}" + host.log_tail())
+    print(f"ok: the page asked the API for {request['path']}; exit status 0")
+
+
+if __name__ == "__main__":
+    try:
+        main(sys.argv[1])
+    except (TestFailure, subprocess.CalledProcessError) as failure:
+        print(f"FAILED: {failure}", file=sys.stderr)
+        sys.exit(1)
