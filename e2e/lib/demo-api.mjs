@@ -1,0 +1,32 @@
+// The demo API as the suites use it: started on port 4000 (the page's
+// built-in base and the policy name that port) with the fault switch on.
+import { createConnection } from 'node:net';
+import { startDemoApi } from '../../tools/demo-api/server.js';
+
+export const API_PORT = 4000;
+
+/** Whether something already accepts connections on localhost:port. */
+export function portTaken(port) {
+  return new Promise((resolve) => {
+    const socket = createConnection({ port, host: '127.0.0.1' });
+    socket.once('connect', () => {
+      socket.destroy();
+      resolve(true);
+    });
+    socket.once('error', () => resolve(false));
+  });
+}
+
+/** Starts the API; resolves with { origin, base, fault, clearFaults, messagesFile, close }. */
+export async function startApi(messagesFile) {
+  const api = await startDemoApi({ port: API_PORT, messagesFile, enableFaults: true });
+  return {
+    origin: api.origin,
+    base: `${api.origin}/api/v1`,
+    messagesFile,
+    /** Adds fault rules (see tools/demo-api/README.md). */
+    fault: (rules) => api.faults.add(rules),
+    clearFaults: () => api.faults.clear(),
+    close: () => api.close(),
+  };
+}

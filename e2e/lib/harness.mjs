@@ -1,0 +1,55 @@
+// The tiny test harness of the browser suites. A suite file (e2e/*.e2e.mjs)
+// registers tests with `test(name, fn)`; the runner runs them one by one and
+// hands each a context:
+//
+//   ctx.newPage({ colorScheme?, viewport? })  a page in a fresh browser
+//                       context (fresh storage); page errors fail the test,
+//                       console errors are collected on page.consoleErrors
+//   ctx.launchProfile(dir?)  a persistent context on a profile folder, to
+//                       test what survives a restart (close it and launch again)
+//   ctx.url(fragment)   the built page's address, e.g. ctx.url('/projects')
+//   ctx.api             { origin, base, fault(rule|rules), clearFaults(),
+//                         messagesFile } of the demo API (fault switch on)
+//   ctx.screenshot(page, name)  saves build/screenshots/<name>.png (call
+//                       settled(page) from ./browser.mjs first)
+//   ctx.tempDir()       a fresh folder, removed after the test
+//
+// Faults are cleared after every test.
+
+const registered = [];
+
+/** Registers a test of the current suite file. */
+export function test(name, fn, { timeoutMs = 60_000 } = {}) {
+  registered.push({ name, fn, timeoutMs, file: currentFile });
+}
+
+let currentFile = '';
+
+/** Used by the runner while it imports a suite. */
+export function collect(file, load) {
+  currentFile = file;
+  return load().finally(() => {
+    currentFile = '';
+  });
+}
+
+export function registeredTests() {
+  return registered;
+}
+
+/**
+ * Retries `check()` until it stops throwing and returns its result; after
+ * `giveUpMs` it rethrows the last failure. The bound only keeps a broken
+ * test from hanging; nothing about speed is asserted.
+ */
+export async function eventually(check, { giveUpMs = 20_000, intervalMs = 50 } = {}) {
+  const end = Date.now() + giveUpMs;
+  for (;;) {
+    try {
+      return await check();
+    } catch (err) {
+      if (Date.now() > end) throw err;
+      await new Promise((resolve) => setTimeout(resolve, intervalMs));
+    }
+  }
+}
