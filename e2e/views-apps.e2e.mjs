@@ -1,0 +1,82 @@
+// Applications: the gallery of both application categories and the downloads.
+import assert from 'node:assert/strict';
+import { eventually, test } from './lib/harness.mjs';
+import { includes, mainText, openView, openedTab, retryRecovers } from './lib/views.mjs';
+
+const rows = (page) => page.locator('main ul.card > li');
+const chip = (page, label) => page.locator('main button[aria-pressed]', { hasText: new RegExp(`^${label}$`) });
+
+test('applications: gallery, every release with its meta line, checksum and download', async (ctx) => {
+  const page = await openView(ctx, '/apps');
+  await eventually(async () =>
+    assert.deepEqual(await page.locator('main article h3').allInnerTexts(), [
+      'Tidepool', 'Fieldnotes', 'Wayfinder', 'Ledgerline', 'Quay', 'Cuecard',
+    ]),
+  );
+  const text = await mainText(page);
+  includes('APPLICATION GALLERY Applications')(text);
+  includes('Downloads')(text);
+  assert.equal(await rows(page).count(), 10);
+  const date = (iso) => new Date(iso).toLocaleDateString('en-US', { day: 'numeric', month: 'numeric', year: 'numeric' });
+  const first = (await rows(page).first().innerText()).replace(/\s+/g, ' ');
+  includes(`Ledgerline v1.8.0 LINUX · ${date('2025-02-11T10:00:00Z')} · 39.3 KB · 1284 downloads sha256 a83e8f52`)(first);
+  // A release with no file, no project and no download address.
+  const archived = (await rows(page).last().innerText()).replace(/\s+/g, ' ');
+  assert.equal(archived, `v0.1.0 WINDOWS · ${date('2019-09-01T09:00:00Z')} · 12 downloads`);
+  assert.equal(await rows(page).last().getByRole('button').count(), 0);
+  includes('· 1 downloads')(text);
+  includes('· 0 downloads')(text);
+
+  assert.equal(
+    await openedTab(page, () => rows(page).first().getByRole('button', { name: 'Download' }).click()),
+    `${ctx.api.origin}/files/releases/ledgerline-1.8.0-x86_64.tar.gz`,
+  );
+});
+
+test('applications: platform chips filter the loaded list without a request', async (ctx) => {
+  const page = await openView(ctx, '/apps');
+  const labels = await page.locator('main button[aria-pressed]').allInnerTexts();
+  assert.deepEqual(labels, ['All', 'Android', 'iOS', 'Windows', 'macOS', 'Linux']);
+  let requests = 0;
+  page.on('request', () => requests++);
+  for (const [label, platforms] of [
+    ['Android', ['ANDROID', 'ANDROID', 'ANDROID']],
+    ['Linux', ['LINUX', 'LINUX']],
+    ['macOS', ['MACOS']],
+    ['All', ['LINUX', 'WINDOWS', 'MACOS', 'ANDROID', 'IOS', 'LINUX', 'CHROMEOS', 'ANDROID', 'ANDROID', 'WINDOWS']],
+  ]) {
+    await chip(page, label).click();
+    assert.equal(await chip(page, label).getAttribute('aria-pressed'), 'true');
+    const shown = await rows(page).locator('p.text-xs').allInnerTexts();
+    assert.deepEqual(shown.map((t) => t.split(' · ')[0]), platforms, label);
+  }
+  assert.equal(requests, 0);
+});
+
+test('applications: empty lists show their notices', async (ctx) => {
+  ctx.api.fault([
+    { path: '/projects?pageSize=100&category=flutter-apps', json: { items: [], total: 0 } },
+    { path: '/projects?pageSize=100&category=desktop-apps', json: { items: [], total: 0 } },
+    { path: '/releases?pageSize=100', json: { items: [{ id: 1, platform: 'LINUX', version: '1', releasedAt: '2024-01-01', downloadCount: 3 }], total: 1 } },
+  ]);
+  const page = await openView(ctx, '/apps');
+  includes('No Flutter or desktop applications have been published yet.')(await mainText(page));
+  await chip(page, 'iOS').click();
+  includes('No releases for this platform yet.')(await mainText(page));
+});
+
+test('applications: failures show the error card; Retry reloads only that list', async (ctx) => {
+  ctx.api.fault([
+    { path: '/projects?pageSize=100&category=flutter-apps', status: 500, json: { message: ['Gallery', 'down'] } },
+    { path: '/releases?pageSize=100', status: 404, json: { message: 'No releases here' } },
+  ]);
+  const page = await openView(ctx, '/apps');
+  const text = await mainText(page);
+  includes('Gallery,down')(text);
+  includes('No releases here')(text);
+  // The chips stay usable while the list failed.
+  await chip(page, 'Linux').click();
+  await retryRecovers(ctx, page, 'Tidepool', page.getByRole('alert').first());
+  includes('No releases here')(await mainText(page));
+  await retryRecovers(ctx, page, '1284 downloads', page.getByRole('alert'));
+});
