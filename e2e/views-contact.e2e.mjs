@@ -1,0 +1,100 @@
+// The contact form: the web view's validation, then sending, sent and error.
+import assert from 'node:assert/strict';
+import { readFile } from 'node:fs/promises';
+import { eventually, test } from './lib/harness.mjs';
+import { includes, mainText, openView, until } from './lib/views.mjs';
+
+const GOOD = { Name: 'Ada Lovelace', Email: 'ada@example.org', 'Subject (optional)': '', Message: 'Hello there, Arin!' };
+
+async function fill(page, values) {
+  for (const [label, value] of Object.entries(values)) await page.getByLabel(label).fill(value);
+}
+
+const fieldValues = (page) =>
+  Promise.all(Object.keys(GOOD).map((label) => page.getByLabel(label).inputValue()));
+
+async function storedMessages(ctx) {
+  const text = await readFile(ctx.api.messagesFile, 'utf8').catch(() => '');
+  return text.split('\n').filter(Boolean).map((line) => JSON.parse(line));
+}
+
+/** Counts the POSTs the page makes to /messages. */
+function countPosts(page) {
+  const seen = { posts: 0 };
+  page.on('request', (r) => {
+    if (r.method() === 'POST' && r.url().endsWith('/messages')) seen.posts++;
+  });
+  return seen;
+}
+
+for (const [what, values] of [
+  ['a one-character name', { ...GOOD, Name: 'A' }],
+  ['an address that is not an e-mail address', { ...GOOD, Email: 'ada-at-example' }],
+  ['a nine-character message', { ...GOOD, Message: '123456789' }],
+]) {
+  test(`contact: ${what} is refused by the web view and sends nothing`, async (ctx) => {
+    const page = await openView(ctx, '/contact');
+    const seen = countPosts(page);
+    const before = (await storedMessages(ctx)).length;
+    await fill(page, values);
+    await page.getByRole('button', { name: 'Send message' }).click();
+    assert.equal(await page.locator('form').evaluate((form) => form.checkValidity()), false);
+    assert.equal(seen.posts, 0);
+    assert.equal((await storedMessages(ctx)).length, before);
+  });
+}
+
+test('contact: sending disables the button, then the message arrives and the form empties', async (ctx) => {
+  const page = await openView(ctx, '/contact');
+  const before = (await storedMessages(ctx)).length;
+  // Hold the request until the sending state has been seen, then let it through to the API.
+  let release;
+  const held = new Promise((resolve) => (release = resolve));
+  await page.route('**/api/v1/messages', async (route) => {
+    await held;
+    await route.continue();
+  });
+  await fill(page, GOOD);
+  const button = page.getByRole('button', { name: 'Send message' });
+  await button.click();
+  await eventually(async () => assert.equal(await button.isDisabled(), true));
+  assert.equal(await button.locator('svg.animate-spin').count(), 1);
+  release();
+  await until(page, includes('Message sent — thank you!'));
+  assert.deepEqual(await fieldValues(page), ['', '', '', '']);
+  const stored = (await storedMessages(ctx)).at(-1);
+  assert.deepEqual(
+    { name: stored.name, email: stored.email, subject: stored.subject, body: stored.body },
+    { name: 'Ada Lovelace', email: 'ada@example.org', subject: null, body: 'Hello there, Arin!' },
+  );
+  // The empty form is refused again, and the success text stays.
+  await button.click();
+  includes('Message sent — thank you!')(await mainText(page));
+  assert.equal((await storedMessages(ctx)).length, before + 1);
+});
+
+test('contact: a failure shows the message and keeps the fields; the next send replaces it', async (ctx) => {
+  ctx.api.fault({ path: '/messages', method: 'POST', status: 500, json: { message: 'Mailbox full' }, times: 1 });
+  const page = await openView(ctx, '/contact');
+  const values = { ...GOOD, 'Subject (optional)': '   ' };
+  await fill(page, values);
+  await page.getByRole('button', { name: 'Send message' }).click();
+  await until(page, includes('Mailbox full'));
+  assert.deepEqual(await fieldValues(page), Object.values(values));
+  await page.getByRole('button', { name: 'Send message' }).click();
+  await until(page, includes('Message sent — thank you!'));
+  assert.ok(!(await mainText(page)).includes('Mailbox full'));
+  // A subject of spaces is sent as typed.
+  assert.equal((await storedMessages(ctx)).at(-1).subject, '   ');
+});
+
+test('contact: a success whose body is not JSON is reported as a failure', async (ctx) => {
+  ctx.api.fault({ path: '/messages', method: 'POST', status: 200, body: 'OK', contentType: 'text/plain' });
+  const page = await openView(ctx, '/contact');
+  await fill(page, GOOD);
+  await page.getByRole('button', { name: 'Send message' }).click();
+  const status = page.locator('form [role=status]');
+  await eventually(async () => assert.notEqual((await status.innerText()).trim(), ''));
+  assert.ok(!(await status.innerText()).includes('Message sent'));
+  assert.equal(await status.evaluate((el) => el.classList.contains('text-danger')), true);
+});
