@@ -1,6 +1,7 @@
 #include "shell/gtk/main_window.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 namespace av::gtk {
@@ -8,14 +9,22 @@ namespace {
 
 bool IsSize(double value) { return std::isfinite(value) && value >= 1 && value <= 1e6; }
 bool IsMinimum(double value) { return value == 0 || IsSize(value); }
+bool IsPosition(const std::optional<double>& value) {
+  return !value || (std::isfinite(*value) && std::abs(*value) <= 1e6);
+}
 
 Status Validate(const WindowConfig& config) {
   if (!IsSize(config.width) || !IsSize(config.height)) {
     return Error{"window '" + config.label + "' has an invalid size " +
                  std::to_string(config.width) + "x" + std::to_string(config.height)};
   }
-  if (!IsMinimum(config.min_width) || !IsMinimum(config.min_height)) {
-    return Error{"window '" + config.label + "' has an invalid minimum size"};
+  if (!IsMinimum(config.min_width) || !IsMinimum(config.min_height) ||
+      (config.max_width && !IsSize(*config.max_width)) ||
+      (config.max_height && !IsSize(*config.max_height))) {
+    return Error{"window '" + config.label + "' has an invalid minimum or maximum size"};
+  }
+  if (!IsPosition(config.x) || !IsPosition(config.y)) {
+    return Error{"window '" + config.label + "' has an invalid position"};
   }
   if (config.url.find("://") != std::string::npos || config.url.starts_with("//")) {
     return Error{"window '" + config.label +
@@ -31,25 +40,39 @@ std::string PageUrl(std::string_view origin, std::string_view page) {
 
 int Pixels(double logical) { return static_cast<int>(std::lround(logical)); }
 
-void ApplyMinimumSize(GtkWindow* window, const WindowConfig& config) {
-  if (config.min_width == 0 && config.min_height == 0) return;
+void ApplySizeLimits(GtkWindow* window, const WindowConfig& config) {
   GdkGeometry geometry = {};
-  geometry.min_width = Pixels(config.min_width);
-  geometry.min_height = Pixels(config.min_height);
-  gtk_window_set_geometry_hints(window, nullptr, &geometry, GDK_HINT_MIN_SIZE);
+  int hints = 0;
+  if (config.min_width != 0 || config.min_height != 0) {
+    geometry.min_width = Pixels(config.min_width);
+    geometry.min_height = Pixels(config.min_height);
+    hints |= GDK_HINT_MIN_SIZE;
+  }
+  if (config.max_width || config.max_height) {
+    geometry.max_width = config.max_width ? Pixels(*config.max_width) : G_MAXINT / 4;
+    geometry.max_height = config.max_height ? Pixels(*config.max_height) : G_MAXINT / 4;
+    hints |= GDK_HINT_MAX_SIZE;
+  }
+  if (hints != 0) gtk_window_set_geometry_hints(window, nullptr, &geometry, GdkWindowHints(hints));
+}
+
+void ApplyPlacement(GtkWindow* window, const WindowConfig& config) {
+  if (config.x || config.y) {
+    gtk_window_move(window, Pixels(config.x.value_or(0)), Pixels(config.y.value_or(0)));
+  } else if (config.center) {
+    gtk_window_set_position(window, GTK_WIN_POS_CENTER);
+  }
+  if (config.always_on_top) gtk_window_set_keep_above(window, TRUE);
+  if (config.always_on_bottom) gtk_window_set_keep_below(window, TRUE);
+  if (config.visible_on_all_workspaces) gtk_window_stick(window);
+  if (config.maximized) gtk_window_maximize(window);
+  if (config.fullscreen) gtk_window_fullscreen(window);
 }
 
 }  // namespace
 
 Result<GdkPixbuf*> IconPixbuf(const WindowIcon& icon) {
-  const bool sized = icon.width > 0 && icon.height > 0 && icon.width <= 1024 &&
-                     icon.height <= 1024 &&
-                     icon.rgba.size() == static_cast<size_t>(icon.width) * icon.height * 4;
-  if (!sized) {
-    return Error{"window icon of " + std::to_string(icon.width) + "x" +
-                 std::to_string(icon.height) + " pixels holds " + std::to_string(icon.rgba.size()) +
-                 " bytes"};
-  }
+  if (const Status usable = CheckWindowIcon(icon); !usable.ok()) return usable.error();
   // GdkPixbuf's RGBA is straight alpha, as the compiled icon is.
   GBytes* pixels = g_bytes_new(icon.rgba.data(), icon.rgba.size());
   GdkPixbuf* pixbuf = gdk_pixbuf_new_from_bytes(pixels, GDK_COLORSPACE_RGB, TRUE, 8, icon.width,
@@ -70,12 +93,12 @@ Result<GtkWindow*> CreateMainWindow(GtkApplication* app, const WindowConfig& con
   gtk_window_set_icon(window, pixbuf.value());
   g_object_unref(pixbuf.value());
   gtk_window_set_default_size(window, Pixels(config.width), Pixels(config.height));
-  ApplyMinimumSize(window, config);
+  ApplySizeLimits(window, config);
   gtk_window_set_resizable(window, config.resizable);
   gtk_window_set_decorated(window, config.decorations);
-  if (config.center) gtk_window_set_position(window, GTK_WIN_POS_CENTER);
-  if (config.maximized) gtk_window_maximize(window);
-  if (config.fullscreen) gtk_window_fullscreen(window);
+  gtk_window_set_deletable(window, config.closable);
+  gtk_window_set_accept_focus(window, config.focusable);
+  ApplyPlacement(window, config);
 
   GtkWidget* view = make_web_view();
   gtk_container_add(GTK_CONTAINER(window), view);

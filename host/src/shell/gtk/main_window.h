@@ -17,13 +17,14 @@ namespace av::gtk {
 // not match the size. The caller owns the reference.
 Result<GdkPixbuf*> IconPixbuf(const WindowIcon& icon);
 
-// Creates the window of `config` in `app`: content size, minimum size,
-// centring, title, icon, resizability and decorations; then a web view from
+// Creates the window of `config` in `app`: content size, size limits,
+// position or centring, title, icon, resizability, decorations, closability,
+// stacking and state; then a web view from
 // `make_web_view` fills it and opens `config.url` on `page_origin`, and the
 // window is shown and focused as configured. Errors before creating anything
 // if the configuration cannot be applied: sizes that are not positive and
-// finite, an icon whose data does not match its size, or a page that is not
-// a relative path. Main thread only.
+// finite, a position that is not finite, an icon whose data does not match
+// its size, or a page that is not a relative path. Main thread only.
 Result<GtkWindow*> CreateMainWindow(GtkApplication* app, const WindowConfig& config,
                                     const WindowIcon& icon, std::string_view page_origin,
                                     const std::function<GtkWidget*()>& make_web_view);
