@@ -9,13 +9,16 @@
 namespace av::gtk {
 namespace {
 
+// The callbacks are noexcept: GTK cannot unwind, so the only exception that
+// could arise here (memory exhausted) ends the process at once.
+
 constexpr const char* kWebsite = "https://arinvesk.dev/";
 
 GtkWindow* ActiveWindow(gpointer app) {
   return gtk_application_get_active_window(GTK_APPLICATION(app));
 }
 
-void ShowAbout(GSimpleAction*, GVariant*, gpointer data) {
+void ShowAbout(GSimpleAction*, GVariant*, gpointer data) noexcept {
   auto* app = static_cast<GtkApplication*>(data);
   const auto* context =
       static_cast<const AppContext*>(g_object_get_data(G_OBJECT(app), "av-context"));
@@ -39,9 +42,11 @@ void ShowAbout(GSimpleAction*, GVariant*, gpointer data) {
   gtk_window_present(GTK_WINDOW(dialog));
 }
 
-void Quit(GSimpleAction*, GVariant*, gpointer app) { g_application_quit(G_APPLICATION(app)); }
+void Quit(GSimpleAction*, GVariant*, gpointer app) noexcept {
+  g_application_quit(G_APPLICATION(app));
+}
 
-void CloseWindow(GSimpleAction*, GVariant*, gpointer app) {
+void CloseWindow(GSimpleAction*, GVariant*, gpointer app) noexcept {
   // A close request, as the title bar's button makes it.
   if (GtkWindow* window = ActiveWindow(app)) gtk_window_close(window);
 }
@@ -52,26 +57,26 @@ void RunEditingCommand(gpointer app, const char* command) {
   }
 }
 
-void Undo(GSimpleAction*, GVariant*, gpointer app) {
+void Undo(GSimpleAction*, GVariant*, gpointer app) noexcept {
   RunEditingCommand(app, WEBKIT_EDITING_COMMAND_UNDO);
 }
-void Redo(GSimpleAction*, GVariant*, gpointer app) {
+void Redo(GSimpleAction*, GVariant*, gpointer app) noexcept {
   RunEditingCommand(app, WEBKIT_EDITING_COMMAND_REDO);
 }
-void Cut(GSimpleAction*, GVariant*, gpointer app) {
+void Cut(GSimpleAction*, GVariant*, gpointer app) noexcept {
   RunEditingCommand(app, WEBKIT_EDITING_COMMAND_CUT);
 }
-void Copy(GSimpleAction*, GVariant*, gpointer app) {
+void Copy(GSimpleAction*, GVariant*, gpointer app) noexcept {
   RunEditingCommand(app, WEBKIT_EDITING_COMMAND_COPY);
 }
-void Paste(GSimpleAction*, GVariant*, gpointer app) {
+void Paste(GSimpleAction*, GVariant*, gpointer app) noexcept {
   RunEditingCommand(app, WEBKIT_EDITING_COMMAND_PASTE);
 }
-void SelectAll(GSimpleAction*, GVariant*, gpointer app) {
+void SelectAll(GSimpleAction*, GVariant*, gpointer app) noexcept {
   RunEditingCommand(app, WEBKIT_EDITING_COMMAND_SELECT_ALL);
 }
 
-void ToggleFullscreen(GSimpleAction*, GVariant*, gpointer app) {
+void ToggleFullscreen(GSimpleAction*, GVariant*, gpointer app) noexcept {
   GtkWindow* window = ActiveWindow(app);
   if (window == nullptr) return;
   GdkWindow* surface = gtk_widget_get_window(GTK_WIDGET(window));
@@ -84,11 +89,11 @@ void ToggleFullscreen(GSimpleAction*, GVariant*, gpointer app) {
   }
 }
 
-void Minimize(GSimpleAction*, GVariant*, gpointer app) {
+void Minimize(GSimpleAction*, GVariant*, gpointer app) noexcept {
   if (GtkWindow* window = ActiveWindow(app)) gtk_window_iconify(window);
 }
 
-void Zoom(GSimpleAction*, GVariant*, gpointer app) {
+void Zoom(GSimpleAction*, GVariant*, gpointer app) noexcept {
   GtkWindow* window = ActiveWindow(app);
   if (window == nullptr) return;
   if (gtk_window_is_maximized(window)) {
@@ -98,7 +103,7 @@ void Zoom(GSimpleAction*, GVariant*, gpointer app) {
   }
 }
 
-void OpenWebsite(GSimpleAction*, GVariant*, gpointer app) {
+void OpenWebsite(GSimpleAction*, GVariant*, gpointer app) noexcept {
   GError* error = nullptr;
   if (!gtk_show_uri_on_window(ActiveWindow(app), kWebsite, GDK_CURRENT_TIME, &error)) {
     g_warning("cannot open %s: %s", kWebsite, error->message);
@@ -189,7 +194,7 @@ GMenu* BuildMenuBar(const std::string& product_name) {
 
 }  // namespace
 
-void InstallAppMenu(GtkApplication* app, const AppContext& context) {
+void InstallAppMenu(GtkApplication* app, const AppContext& context) noexcept {
   g_object_set_data(G_OBJECT(app), "av-context", const_cast<AppContext*>(&context));
   g_action_map_add_action_entries(G_ACTION_MAP(app), kActions, G_N_ELEMENTS(kActions), app);
   for (const Accelerator& accelerator : kAccelerators) {

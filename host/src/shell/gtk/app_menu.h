@@ -11,6 +11,6 @@ namespace av::gtk {
 // Installs the menu bar, its actions and their keyboard accelerators on
 // `app`. Edit entries act on the web view of the active window. `context`
 // must outlive `app`. Call from the application's "startup" signal.
-void InstallAppMenu(GtkApplication* app, const AppContext& context);
+void InstallAppMenu(GtkApplication* app, const AppContext& context) noexcept;
 
 }  // namespace av::gtk

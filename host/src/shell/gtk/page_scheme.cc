@@ -40,7 +40,7 @@ void FinishWithResponse(WebKitURISchemeRequest* request, ServeResponse served) {
   g_object_unref(response);
 }
 
-void OnSchemeRequest(WebKitURISchemeRequest* request, gpointer data) {
+void OnSchemeRequest(WebKitURISchemeRequest* request, gpointer data) noexcept {
   const auto* handler = static_cast<const SchemeHandler*>(data);
   const char* uri = webkit_uri_scheme_request_get_uri(request);
   try {
