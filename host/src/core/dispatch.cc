@@ -126,4 +126,16 @@ BridgeOutcome BridgeRouter::HandleFamilyCommand(std::string_view id, std::string
   return Reply::Failure("Command " + std::string(id) + " is not available in this host");
 }
 
+std::optional<Deferred> BridgeRouter::OpenRefusedNavigation(std::string_view url) const {
+  OpenUrlRequest request{.url = std::string(url)};
+  if (!CheckUrlScope(settings_.grant.opener_scope, request.url, request.with).ok()) {
+    return std::nullopt;
+  }
+  return Deferred{[scope = settings_.grant.opener_scope, launcher = settings_.url_launcher,
+                   request = std::move(request)] {
+    Status opened = OpenUrl(scope, launcher, request);
+    return opened.ok() ? Reply::Json("null") : Reply::Failure(opened.error().message);
+  }};
+}
+
 }  // namespace av

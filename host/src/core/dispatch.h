@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -64,6 +65,11 @@ class BridgeRouter {
   //    not implement.
   // <cmd> is always the identifier exactly as sent.
   BridgeOutcome Handle(std::string_view message_text, const BridgeCaller& caller) const;
+
+  // For a main-frame navigation that was refused because it leaves the page
+  // origin: the work that opens `url` in the default browser when it passes
+  // the opener's URL scope (run it with RunTask), else nullopt.
+  std::optional<Deferred> OpenRefusedNavigation(std::string_view url) const;
 
   const BridgeKey& key() const { return key_; }
 

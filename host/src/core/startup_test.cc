@@ -25,6 +25,7 @@ class RecordingShell : public Shell {
     handlers.push_back(std::move(handler));
   }
   void AddDocumentStartScript(std::string) override { events_->push_back("script"); }
+  void ServeBridge(BridgeFactory) override { events_->push_back("bridge"); }
   Result<int> Run(const AppContext& context) override {
     events_->push_back("run " + context.config.windows.at(0).title);
     return run_result_;

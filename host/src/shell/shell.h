@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/dispatch.h"
 #include "core/host_config.h"
 #include "core/result.h"
 #include "core/serve.h"
@@ -25,6 +26,9 @@ struct AppContext {
 // Answers a request on the page origin. Called on the main thread.
 using SchemeHandler = std::function<ServeResponse(std::string_view url)>;
 
+// Makes the host bridge's router once the application context exists.
+using BridgeFactory = std::function<std::shared_ptr<const BridgeRouter>(const AppContext&)>;
+
 class Shell {
  public:
   virtual ~Shell() = default;
@@ -35,6 +39,12 @@ class Shell {
   // Adds a script that runs at document start in every page load, before the
   // page's own scripts, in the order added. Call before Run().
   virtual void AddDocumentStartScript(std::string source) = 0;
+
+  // Serves the host bridge in every window: the page's script messages go to
+  // the router that `factory` makes from the context when Run() starts, and
+  // navigations off the page origin are refused (and opened in the default
+  // browser when the router allows it). Call before Run().
+  virtual void ServeBridge(BridgeFactory factory) = 0;
 
   // Builds the application (menu, loop), creates the configured windows once
   // the loop is ready and runs until the last window is gone. Returns the

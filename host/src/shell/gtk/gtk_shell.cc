@@ -26,6 +26,8 @@ void GtkShell::AddDocumentStartScript(std::string source) {
   document_start_scripts_.push_back(std::move(source));
 }
 
+void GtkShell::ServeBridge(BridgeFactory factory) { bridge_factory_ = std::move(factory); }
+
 Result<int> GtkShell::Run(const AppContext& context) {
   context_ = &context;
   // The identifier names the program to the desktop (WM_CLASS, app id);
@@ -65,14 +67,16 @@ void GtkShell::OnActivate(GtkApplication* app, gpointer self) {
 
 void GtkShell::CreateWindows(GtkApplication* app) {
   web_context_ = CreateWebContext(context_->config.identifier);
+  if (bridge_factory_) bridge_ = bridge_factory_(*context_);
   for (const auto& [scheme, handler] : schemes_) {
     RoutePageScheme(web_context_, scheme.c_str(), handler.get());
   }
   for (const WindowConfig& window : context_->config.windows) {
     if (!window.create) continue;
     const Result<GtkWindow*> created =
-        CreateMainWindow(app, window, context_->icon, kPageOrigin,
-                         [this] { return CreateWebView(web_context_, document_start_scripts_); });
+        CreateMainWindow(app, window, context_->icon, kPageOrigin, [this, &window] {
+          return CreateWebView(web_context_, document_start_scripts_, bridge_, window.label);
+        });
     if (!created.ok()) Fatal("Failed to setup app: " + created.error().message);
   }
 }

@@ -22,6 +22,7 @@ class GtkShell final : public Shell {
 
   void RouteScheme(std::string_view scheme, SchemeHandler handler) override;
   void AddDocumentStartScript(std::string source) override;
+  void ServeBridge(BridgeFactory factory) override;
 
   // Initialises GTK (an Error if there is no display), then runs a
   // GtkApplication: the menu at "startup", the configured windows at
@@ -36,6 +37,8 @@ class GtkShell final : public Shell {
 
   std::vector<std::pair<std::string, std::unique_ptr<SchemeHandler>>> schemes_;
   std::vector<std::string> document_start_scripts_;
+  BridgeFactory bridge_factory_;
+  std::shared_ptr<const BridgeRouter> bridge_;
   const AppContext* context_ = nullptr;
   WebKitWebContext* web_context_ = nullptr;
   bool activated_ = false;

@@ -1,5 +1,7 @@
 #include "shell/gtk/web_view.h"
 
+#include "shell/gtk/bridge_channel.h"
+
 namespace av::gtk {
 namespace {
 
@@ -29,7 +31,9 @@ WebKitWebContext* CreateWebContext(const std::string& identifier) {
 }
 
 GtkWidget* CreateWebView(WebKitWebContext* context,
-                         const std::vector<std::string>& document_start_scripts) {
+                         const std::vector<std::string>& document_start_scripts,
+                         std::shared_ptr<const BridgeRouter> bridge,
+                         const std::string& window_label) {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   AddDocumentStartScripts(content, document_start_scripts);
 
@@ -39,6 +43,7 @@ GtkWidget* CreateWebView(WebKitWebContext* context,
 
   WebKitSettings* settings = webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view));
   webkit_settings_set_enable_developer_extras(settings, FALSE);
+  if (bridge) AttachBridge(WEBKIT_WEB_VIEW(view), std::move(bridge), window_label);
   return view;
 }
 

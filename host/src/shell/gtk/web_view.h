@@ -3,8 +3,11 @@
 
 #include <webkit2/webkit2.h>
 
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "core/dispatch.h"
 
 namespace av::gtk {
 
@@ -15,10 +18,13 @@ WebKitWebContext* CreateWebContext(const std::string& identifier);
 
 // A new web view in `context` with its own user content manager. Each of
 // `document_start_scripts` runs in the top frame of every page load before the
-// page's own scripts, in order. Per-view hooks (script message handlers,
-// navigation policy) are attached here. Returns a floating reference, ready
-// to be packed into a window.
+// page's own scripts, in order. With a `bridge` router, the view serves the
+// host bridge for the window labelled `window_label` and stays on the page
+// origin (bridge_channel.h). Returns a floating reference, ready to be packed
+// into a window.
 GtkWidget* CreateWebView(WebKitWebContext* context,
-                         const std::vector<std::string>& document_start_scripts);
+                         const std::vector<std::string>& document_start_scripts,
+                         std::shared_ptr<const BridgeRouter> bridge = nullptr,
+                         const std::string& window_label = {});
 
 }  // namespace av::gtk

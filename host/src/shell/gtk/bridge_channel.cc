@@ -1,0 +1,123 @@
+#include "shell/gtk/bridge_channel.h"
+
+#include <cstdio>
+#include <exception>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+
+#include "core/bridge_script.h"
+#include "core/task_pool.h"
+#include "shell/gtk/bridge_held_replies.h"
+#include "shell/gtk/bridge_window_queries.h"
+#include "shell/gtk/navigation_policy.h"
+
+namespace av::gtk {
+namespace {
+
+// What one web view's bridge needs. Shared by the message handler's closure
+// and by tasks still running; the view pointer empties when the view goes.
+struct Endpoint {
+  std::shared_ptr<const BridgeRouter> router;
+  std::string window_label;
+  WebKitWebView* view = nullptr;
+  HeldReplies held;
+
+  ~Endpoint() {
+    if (view != nullptr) {
+      g_object_remove_weak_pointer(G_OBJECT(view), reinterpret_cast<gpointer*>(&view));
+    }
+  }
+};
+using EndpointRef = std::shared_ptr<Endpoint>;
+
+void WriteLogLine(const std::string& line) { std::fputs((line + "\n").c_str(), stderr); }
+
+// Answers `reply` with a JSON text (which the bridge script parses) or a
+// failure text (which it rejects with).
+void Answer(WebKitScriptMessageReply* reply, JSCContext* context, const Reply& answer) {
+  if (!answer.ok) {
+    webkit_script_message_reply_return_error_message(reply, answer.text.c_str());
+    return;
+  }
+  JSCValue* value = jsc_value_new_string(context, answer.text.c_str());
+  webkit_script_message_reply_return_value(reply, value);
+  g_object_unref(value);
+}
+
+// The message as JSON text: the bridge script posts a string; anything else a
+// page posts is serialised so the core can say what is wrong with it.
+std::optional<std::string> MessageText(JSCValue* value) {
+  char* text =
+      jsc_value_is_string(value) ? jsc_value_to_string(value) : jsc_value_to_json(value, 0);
+  if (text == nullptr) return std::nullopt;
+  std::string owned(text);
+  g_free(text);
+  return owned;
+}
+
+void Handle(Endpoint& endpoint, JSCValue* value, WebKitScriptMessageReply* reply) {
+  std::optional<std::string> text = MessageText(value);
+  const char* uri = endpoint.view != nullptr ? webkit_web_view_get_uri(endpoint.view) : nullptr;
+  GtkWidget* toplevel =
+      endpoint.view != nullptr ? gtk_widget_get_toplevel(GTK_WIDGET(endpoint.view)) : nullptr;
+  std::optional<GtkWindowQueries> window;
+  if (toplevel != nullptr && GTK_IS_WINDOW(toplevel)) window.emplace(GTK_WINDOW(toplevel));
+
+  BridgeCaller caller{.origin_is_local = uri != nullptr && IsPageOriginUrl(uri),
+                      .window_label = endpoint.window_label,
+                      .window = window ? &*window : nullptr};
+  // A value with no JSON form (undefined, a function) is not valid JSON either.
+  BridgeOutcome outcome = endpoint.router->Handle(text ? *text : std::string(), caller);
+
+  if (const Reply* now = std::get_if<Reply>(&outcome)) {
+    Answer(reply, jsc_value_get_context(value), *now);
+  } else if (const Drop* drop = std::get_if<Drop>(&outcome)) {
+    WriteLogLine(drop->log_line);
+    endpoint.held.Hold(reply);
+  } else {
+    JSCContext* context = JSC_CONTEXT(g_object_ref(jsc_value_get_context(value)));
+    webkit_script_message_reply_ref(reply);
+    RunTask(std::move(std::get<Deferred>(outcome).work), [reply, context](Reply answer) {
+      Answer(reply, context, answer);
+      webkit_script_message_reply_unref(reply);
+      g_object_unref(context);
+    });
+  }
+}
+
+gboolean OnMessage(WebKitUserContentManager* /*content*/, JSCValue* value,
+                   WebKitScriptMessageReply* reply, gpointer data) {
+  Endpoint& endpoint = **static_cast<EndpointRef*>(data);
+  try {
+    Handle(endpoint, value, reply);
+  } catch (const std::exception& error) {
+    WriteLogLine(std::string("bridge: a call failed inside the host: ") + error.what());
+    webkit_script_message_reply_return_error_message(reply, "internal error in the host");
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+void AttachBridge(WebKitWebView* view, std::shared_ptr<const BridgeRouter> router,
+                  std::string window_label) {
+  auto endpoint = std::make_shared<Endpoint>();
+  endpoint->router = router;
+  endpoint->window_label = std::move(window_label);
+  endpoint->view = view;
+  g_object_add_weak_pointer(G_OBJECT(view), reinterpret_cast<gpointer*>(&endpoint->view));
+
+  WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
+  const std::string handler(kBridgeHandlerName);
+  webkit_user_content_manager_register_script_message_handler_with_reply(content, handler.c_str(),
+                                                                         nullptr);
+  const std::string signal = "script-message-with-reply-received::" + handler;
+  g_signal_connect_data(
+      content, signal.c_str(), G_CALLBACK(OnMessage), new EndpointRef(std::move(endpoint)),
+      [](gpointer data, GClosure*) { delete static_cast<EndpointRef*>(data); }, G_CONNECT_DEFAULT);
+  InstallNavigationPolicy(view, std::move(router));
+}
+
+}  // namespace av::gtk

@@ -1,0 +1,189 @@
+"""The host bridge in real WebKitGTK: a host built around the bridge-probe
+fixture page, whose URL launcher is the recording fake_launcher.
+
+The page calls the bridge, clicks links, posts messages the host must drop
+and tries to leave the page origin; it reports each outcome by POST to a
+listener this test runs on localhost:4000. The fake launcher records every
+URL the host hands to the browser. The host's stderr is checked for the
+lines dropped messages leave, and for any trace of a key.
+
+Usage: bridge_test.py <bridge-probe host> <fake launcher>   (under xvfb-run)
+"""
+
+import json
+import os
+import re
+import shutil
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "integration"))
+from desktop import Host, Listener, TestFailure, check, wait_for  # noqa: E402
+
+TITLE = "Arin Vesk \u2014 Portfolio"
+APP_INFO = {"version": "1.0.0", "os": "linux", "arch": "x86_64"}
+
+
+def resolved(value):
+    return {"state": "resolved", "value": value}
+
+
+def rejected(text):
+    return {"state": "rejected", "type": "string", "value": text}
+
+
+def expected_calls(launcher):
+    not_allowed = "Not allowed to open url "
+    return [
+        ("app_info", resolved(APP_INFO)),
+        ("app_info", resolved(APP_INFO)),
+        ("app_inf", rejected("Command app_inf not found")),
+        ("app_info2", rejected("Command app_info2 not found")),
+        ("APP_INFO", rejected("Command APP_INFO not found")),
+        ("app_info ", rejected("Command app_info  not found")),
+        ("opener.open_url", resolved(None)),
+        ("opener.open_url", resolved(None)),
+        ("opener.open_url", resolved(None)),
+        ("opener.open_url", resolved(None)),
+        ("opener.open_url", resolved(None)),
+        ("opener.open_url", rejected(not_allowed + "file:///etc/passwd")),
+        ("opener.open_url", rejected(not_allowed + "portfolio://open/x")),
+        ("opener.open_url", rejected(not_allowed + "HTTPS://ARINVESK.DEV/")),
+        ("opener.open_url", rejected(not_allowed + "https://arinvesk.dev/with with firefox")),
+        ("opener.open_url", rejected("command open_url missing required key url")),
+        ("opener.open_url", rejected("command open_url: url must be a string, not number")),
+        ("opener.open_url", rejected("command open_url: with must be a string, not number")),
+        ("opener.open_url", rejected(f"{launcher} exited with status 5")),
+        ("window.set_title", rejected("Command window.set_title not allowed by ACL")),
+        ("window.close", rejected("Command window.close not allowed by ACL")),
+        ("app.quit", rejected("Command app.quit not allowed by ACL")),
+        ("opener.open_path", rejected("Command opener.open_path not allowed by ACL")),
+        ("window.title", resolved(TITLE)),
+        ("window.is_maximized", resolved(False)),
+        ("window.inner_size", None),  # checked apart: depends on the screen
+        ("window.scale_factor", resolved(1)),
+        ("app.version", resolved("1.0.0")),
+        ("app.identifier", resolved("dev.arinvesk.portfolio")),
+        ("window.theme", rejected("Command window.theme is not available in this host")),
+    ]
+
+
+# Links the bridge's click handler must open, and those it must leave alone.
+OPENED_BY_CLICK = {"blank": "https://click.example/blank", "ctrl": "https://click.example/ctrl",
+                   "shift": "mailto:shift@click.example", "svg": "https://click.example/svg"}
+LEFT_ALONE = {"meta": "https://click.example/meta", "alt": "https://click.example/alt",
+              "middle": "https://click.example/middle", "ftp": "ftp://click.example/ftp",
+              "custom": "portfolio://click/custom", "no-href": None,
+              "plain": "https://click.example/plain"}
+CANCELLED_BY_PAGE = "https://click.example/cancelled"
+
+# URLs open_url calls hand to the launcher (the failing one included).
+OPENED_BY_CALLS = ["https://arinvesk.dev/downloads?file=a b", "http://localhost:4000/api/v1/health",
+                   "mailto:hello@arinvesk.dev", "tel:+15550100", "https://arinvesk.dev/with-null",
+                   "https://launcher-fails.example/"]
+NAVIGATED_AWAY = "https://nav.example/away"
+
+Z85_RUN = re.compile(r"[0-9a-zA-Z.\-:+=^!/*?&<>()\[\]{}@%$#]{20,}")
+
+
+def next_report(listener, event):
+    request = listener.next_request(seconds=90)
+    check(request["path"] == "/report", f"unexpected request {request}")
+    report = json.loads(request["body"])
+    check(report.get("event") == event, f"expected the {event} report, got {report}")
+    return report
+
+
+def check_calls(report, launcher):
+    check(report["presence"] is True, "the bridge is not present in the page")
+    check(report["os"] == "linux", f"bridge os {report['os']}")
+    expected = expected_calls(launcher)
+    results = report["results"]
+    check(len(results) == len(expected), f"{len(results)} results for {len(expected)} calls")
+    for (cmd, want), got in zip(expected, results):
+        check(got["cmd"] == cmd, f"results out of order: {got}")
+        if want is None:
+            continue
+        seen = {key: got.get(key) for key in want}
+        check(seen == want, f"{cmd} {got['args']}: expected {want}, got {got}")
+    size = results[[cmd for cmd, _ in expected].index("window.inner_size")]
+    check(size["state"] == "resolved" and size["value"]["width"] >= 1 and size["value"]["height"] >= 1,
+          f"window.inner_size: {size}")
+
+
+def check_clicks(report):
+    results = report["results"]
+    for name in OPENED_BY_CLICK:
+        check(results[name] is True, f"link {name}: the handler did not take the click")
+    for name in LEFT_ALONE:
+        check(results[name] is False, f"link {name}: the handler cancelled a click it must leave")
+    check(results["cancelled"] is True, "the page's own cancellation was lost")
+
+
+def launched(log_path):
+    if not os.path.exists(log_path):
+        return []
+    with open(log_path, encoding="utf-8") as log:
+        return [json.loads(line) for line in log if line.strip()]
+
+
+def main(exe, launcher):
+    work = tempfile.mkdtemp(prefix="host-bridge-")
+    launch_log = f"{work}/launched"
+    host_log = f"{work}/host.log"
+    env = {**os.environ, "XDG_DATA_HOME": f"{work}/data", "XDG_CACHE_HOME": f"{work}/cache",
+           "BRIDGE_TEST_LAUNCH_LOG": launch_log}
+    listener = Listener(4000)
+    host = Host(exe, env=env, log_path=host_log)
+    try:
+        try:
+            calls = next_report(listener, "calls")
+            clicks = next_report(listener, "clicks")
+            dropped = next_report(listener, "dropped")
+            still_here = next_report(listener, "still-here")
+        except TestFailure as failure:
+            raise TestFailure(str(failure) + host.log_tail())
+        expected_urls = OPENED_BY_CALLS + list(OPENED_BY_CLICK.values()) + [NAVIGATED_AWAY]
+        wait_for("the launcher to see every URL",
+                 lambda: {tuple(args) for args in launched(launch_log)}
+                 >= {("--", url) for url in expected_urls})
+    finally:
+        host.stop()
+        listener.close()
+
+    check_calls(calls, launcher)
+    check_clicks(clicks)
+    check(all(state == "pending" for state in dropped["results"].values()),
+          f"a dropped message settled: {dropped['results']}")
+    check(still_here["href"] == "app://localhost/index.html" and still_here["presence"],
+          f"the page left its origin: {still_here}")
+
+    records = launched(launch_log)
+    for args in records:
+        check(len(args) == 2 and args[0] == "--", f"launcher arguments {args}")
+    opened = [args[1] for args in records]
+    check(sorted(opened) == sorted(expected_urls), f"launcher saw {opened}")
+    for url in list(LEFT_ALONE.values()) + [CANCELLED_BY_PAGE]:
+        check(url not in opened, f"{url} was opened")
+
+    with open(host_log, encoding="utf-8", errors="replace") as log:
+        lines = log.read().splitlines()
+    key_lines = [line for line in lines if "did not match" in line]
+    check(len(key_lines) == 1, f"lines about the key: {key_lines}")
+    malformed = [line for line in lines if "malformed message" in line]
+    check(len(malformed) == len(dropped["results"]) - 1, f"lines about malformed messages: {malformed}")
+    for line in key_lines + malformed:
+        check("forgedKey" not in line and not Z85_RUN.search(line), f"a key shows in: {line}")
+    for what in ("not an object", "not valid JSON", "\"args\" is missing",
+                 "\"args\" is not an object", "exceeds the limit"):
+        check(any(what in line for line in malformed), f"no line says {what}: {malformed}")
+    shutil.rmtree(work, ignore_errors=True)
+    print("bridge test passed")
+
+
+if __name__ == "__main__":
+    try:
+        main(sys.argv[1], sys.argv[2])
+    except TestFailure as failure:
+        print(f"FAIL: {failure}", file=sys.stderr)
+        sys.exit(1)
