@@ -28,11 +28,8 @@ export async function openView(ctx, fragment, { theme, apiBase } = {}) {
 
 /** Waits until the content area shows no loading line. */
 export function settled(page) {
-  return eventually(async () => {
-    const text = await mainText(page);
-    assert.ok(!text.includes('Loading…'), 'still loading');
-    return text;
-  });
+  const loading = page.locator('main [role=status]', { hasText: 'Loading…' });
+  return eventually(async () => assert.equal(await loading.count(), 0, 'still loading'));
 }
 
 /** The content area's visible text, with every run of whitespace as one space. */
