@@ -1,0 +1,89 @@
+// The local listener on localhost:4000 that the page under test talks to. It
+// answers as the demo API does, notes the arrival instant of every request,
+// and keeps the bodies POSTed under /bench/ (the measuring pages' reports).
+import { createServer } from 'node:http';
+import { once } from 'node:events';
+import { createHandler } from '../../tools/demo-api/server.js';
+import { wallClockMs } from './wall-clock.mjs';
+
+const ORIGIN = 'http://localhost:4000';
+const REPORT_PREFIX = '/bench/';
+
+/**
+ * Starts listening on 127.0.0.1 and ::1, port 4000. Returns
+ * { requests, reports, waitFor(predicate, timeoutMs), close() }. `requests`
+ * holds { atMs, method, url, answered } in arrival order; `reports` maps a /bench/ path
+ * to its body text. `waitFor` resolves once predicate(listener) holds and
+ * rejects after timeoutMs.
+ */
+export async function startApiListener({ messagesFile }) {
+  const demoApi = createHandler({ origin: ORIGIN, messagesFile, faults: undefined });
+  const waiters = new Set();
+  const listener = {
+    requests: [],
+    reports: new Map(),
+    waitFor,
+    close,
+  };
+
+  function wake() {
+    for (const waiter of [...waiters]) waiter();
+  }
+
+  function onRequest(req, res) {
+    const request = { atMs: wallClockMs(), method: req.method, url: req.url, answered: false };
+    listener.requests.push(request);
+    if (req.url.startsWith(REPORT_PREFIX) && req.method === 'POST') {
+      const chunks = [];
+      req.on('data', (chunk) => chunks.push(chunk));
+      req.on('end', () => {
+        listener.reports.set(req.url, Buffer.concat(chunks).toString('utf8'));
+        res.writeHead(204, { 'Access-Control-Allow-Origin': '*' });
+        res.end();
+        wake();
+      });
+      return;
+    }
+    demoApi(req, res);
+    res.on('finish', () => {
+      request.answered = true;
+      wake();
+    });
+    wake();
+  }
+
+  const servers = [];
+  for (const host of ['127.0.0.1', '::1']) {
+    const server = createServer(onRequest);
+    server.listen(4000, host);
+    await once(server, 'listening');
+    servers.push(server);
+  }
+
+  function waitFor(predicate, timeoutMs) {
+    return new Promise((resolve, reject) => {
+      const check = () => {
+        if (!predicate(listener)) return;
+        waiters.delete(check);
+        clearTimeout(timer);
+        resolve();
+      };
+      const timer = setTimeout(() => {
+        waiters.delete(check);
+        reject(new Error(`nothing arrived that was waited for within ${timeoutMs} ms`));
+      }, timeoutMs);
+      waiters.add(check);
+      check();
+    });
+  }
+
+  async function close() {
+    for (const server of servers) {
+      server.closeAllConnections();
+      server.close();
+    }
+    await Promise.all(servers.map((server) => once(server, 'close')));
+  }
+
+  return listener;
+}

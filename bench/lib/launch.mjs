@@ -1,0 +1,79 @@
+// Runs one program under its own Xvfb (xvfb-run -a), noting the instant of
+// its exec, and stops it and everything it started.
+import { spawn } from 'node:child_process';
+import { openSync, readFileSync, closeSync } from 'node:fs';
+import { once } from 'node:events';
+import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const EXEC_STAMPED = fileURLToPath(new URL('./exec-stamped', import.meta.url));
+const SCREEN = '-screen 0 1920x1080x24 -nolisten tcp';
+
+import { sleep } from './stats.mjs';
+
+/**
+ * Starts argv under xvfb-run with the given environment; the program's output
+ * goes to <workDir>/output.log. Returns { started, stop }: `started` resolves
+ * to { pid, execAtMs } (the program's pid and the wall-clock instant of its
+ * exec) and `stop()` ends the program, its helpers and its X server.
+ */
+export function launchUnderXvfb({ argv, env, workDir }) {
+  const stampFile = join(workDir, 'exec.stamp');
+  const log = openSync(join(workDir, 'output.log'), 'a');
+  const child = spawn('xvfb-run', ['-a', '-s', SCREEN, EXEC_STAMPED, stampFile, ...argv], {
+    env,
+    detached: true, // its own process group, so that stop() can end all of it
+    stdio: ['ignore', log, log],
+  });
+  closeSync(log);
+  const exited = once(child, 'exit');
+  let appPid = null;
+
+  async function readStamp() {
+    for (let waited = 0; waited < 30_000; waited += 5) {
+      let text = null;
+      try {
+        text = readFileSync(stampFile, 'utf8');
+      } catch {
+        // not written yet
+      }
+      if (text) {
+        const [pid, ns] = text.trim().split(' ');
+        appPid = Number(pid);
+        return { pid: appPid, execAtMs: Number(BigInt(ns) / 1000n) / 1000 };
+      }
+      if (child.exitCode !== null) break;
+      await sleep(5);
+    }
+    throw new Error(`${argv[0]} did not start under xvfb-run (see ${workDir}/output.log)`);
+  }
+
+  async function stop() {
+    if (child.exitCode !== null || child.signalCode !== null) return;
+    if (appPid !== null) {
+      try {
+        process.kill(appPid, 'SIGTERM');
+      } catch {
+        // already gone
+      }
+    }
+    const timeout = sleep(10_000).then(() => 'timeout');
+    if ((await Promise.race([exited, timeout])) === 'timeout') {
+      try {
+        process.kill(-child.pid, 'SIGKILL');
+      } catch {
+        // already gone
+      }
+      await exited;
+    }
+    // Helpers that outlived the program are still in its process group; the
+    // group's id cannot be reused while any of them lives.
+    try {
+      process.kill(-child.pid, 'SIGKILL');
+    } catch {
+      // the group is empty
+    }
+  }
+
+  return { started: readStamp(), stop };
+}
