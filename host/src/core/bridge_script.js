@@ -35,6 +35,16 @@
         reject('host bridge is not available');
         return;
       }
+      // The host drops malformed messages unanswered; refuse them here, where
+      // the caller can still be told why.
+      if (typeof cmd !== 'string') {
+        reject('command name must be a string');
+        return;
+      }
+      if (args === null || typeof args !== 'object' || Array.isArray(args)) {
+        reject('arguments of ' + cmd + ' must be an object');
+        return;
+      }
       let text;
       try {
         text = encode({ key, cmd, args });

@@ -65,6 +65,9 @@ def expected_calls(launcher):
         ("app.version", resolved("1.0.0")),
         ("app.identifier", resolved("dev.arinvesk.portfolio")),
         ("window.theme", rejected("Command window.theme is not available in this host")),
+        ("app_info", rejected("arguments of app_info must be an object")),
+        ("app_info", rejected("arguments of app_info must be an object")),
+        (7, rejected("command name must be a string")),
     ]
 
 

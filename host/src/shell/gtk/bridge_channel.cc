@@ -46,15 +46,23 @@ void Answer(WebKitScriptMessageReply* reply, JSCContext* context, const Reply& a
   g_object_unref(value);
 }
 
-// The message as JSON text: the bridge script posts a string; anything else a
-// page posts is serialised so the core can say what is wrong with it.
-std::optional<std::string> MessageText(JSCValue* value) {
-  char* text =
-      jsc_value_is_string(value) ? jsc_value_to_string(value) : jsc_value_to_json(value, 0);
+// Owns a string JSC handed over; null stays nullopt.
+std::optional<std::string> TakeText(char* text) {
   if (text == nullptr) return std::nullopt;
   std::string owned(text);
   g_free(text);
   return owned;
+}
+
+// The message as JSON text: the bridge script posts a string; anything else a
+// page posts is serialised so the core can say what is wrong with it.
+std::optional<std::string> MessageText(JSCValue* value) {
+  if (jsc_value_is_string(value)) return TakeText(jsc_value_to_string(value));
+  std::optional<std::string> json = TakeText(jsc_value_to_json(value, 0));
+  // A value whose serialisation throws (a cycle, a throwing toJSON) leaves an
+  // exception on the context that must not leak into later replies.
+  jsc_context_clear_exception(jsc_value_get_context(value));
+  return json;
 }
 
 void Handle(Endpoint& endpoint, JSCValue* value, WebKitScriptMessageReply* reply) {

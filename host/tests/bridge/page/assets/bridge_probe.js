@@ -55,6 +55,9 @@ const calls = [
   ["app.version", undefined],
   ["app.identifier", undefined],
   ["window.theme", undefined],
+  ["app_info", 5],
+  ["app_info", ["x"]],
+  [7, {}],
 ];
 
 const results = [];
@@ -136,6 +139,11 @@ const dropped = {
   array: post(JSON.stringify(["app_info"])),
   missingArgs: post(JSON.stringify({ key: "k", cmd: "app_info" })),
   argsNotObject: post(JSON.stringify({ key: "k", cmd: "app_info", args: "x" })),
+  cyclic: post((() => {
+    const cycle = { key: "k", cmd: "app_info" };
+    cycle.args = cycle;
+    return cycle;
+  })()),
   huge: post(JSON.stringify({ key: "k", cmd: "app_info", args: { pad: "x".repeat(2 << 20) } })),
 };
 const settled = await Promise.all(
