@@ -42,7 +42,7 @@ test('projects: #/projects?slug= opens the detail with gallery, releases and dow
   for (const expected of [
     'DESKTOP APPS Ledgerline',
     'Ledgerline reads and writes plain-text ledgers',
-    'Rust Tauri TypeScript SQLite',
+    'Rust GTK TypeScript SQLite',
     'Visit site',
     'LINUX v1.8.0 sha256 a83e8f52',
     'WINDOWS v1.8.0',
