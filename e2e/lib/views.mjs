@@ -63,16 +63,37 @@ export async function retryRecovers(ctx, page, expected, card = page.getByRole('
 }
 
 let axeSource;
-/** The serious and critical axe-core violations of the page, as "rule: target" lines. */
-export async function seriousViolations(page) {
+/**
+ * The serious and critical axe-core violations of the page, as "rule: targets"
+ * lines. `paletteColours` names design tokens whose own text colour is exempt
+ * from the contrast rule; any other contrast failure still counts.
+ */
+export async function seriousViolations(page, { paletteColours = [] } = {}) {
   axeSource ??= await readFile(require.resolve('axe-core/axe.min.js'), 'utf8');
   // Evaluated through the debugging protocol, so the page's script policy does not apply.
   await page.evaluate(axeSource);
-  const violations = await page.evaluate(async () => {
+  const violations = await page.evaluate(async (tokens) => {
+    const probe = document.createElement('span');
+    document.body.append(probe);
+    const exempt = tokens.map((t) => {
+      probe.style.color = `var(${t})`;
+      return getComputedStyle(probe).color;
+    });
+    probe.remove();
     const result = await window.axe.run(document, { resultTypes: ['violations'] });
-    return result.violations.map((v) => ({ id: v.id, impact: v.impact, targets: v.nodes.map((n) => n.target.join(' ')) }));
-  });
+    return result.violations.map((v) => ({
+      id: v.id,
+      impact: v.impact,
+      targets: v.nodes
+        .filter((n) => {
+          if (v.id !== 'color-contrast') return true;
+          const el = document.querySelector(n.target.join(' '));
+          return !el || !exempt.includes(getComputedStyle(el).color);
+        })
+        .map((n) => n.target.join(' ')),
+    }));
+  }, paletteColours);
   return violations
-    .filter((v) => v.impact === 'serious' || v.impact === 'critical')
+    .filter((v) => (v.impact === 'serious' || v.impact === 'critical') && v.targets.length > 0)
     .map((v) => `${v.id}: ${v.targets.slice(0, 5).join(', ')}`);
 }
