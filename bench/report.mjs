@@ -1,0 +1,247 @@
+// Turns the raw outputs of one `make bench` run into build/bench/results.json
+// (every figure with its budget and verdict) and a Markdown table on stdout.
+//
+// node bench/report.mjs --dir build/bench --load-before "a b c"
+import { readFileSync, statSync, writeFileSync } from 'node:fs';
+import { cpus, loadavg } from 'node:os';
+import { join } from 'node:path';
+import { parseArgs } from 'node:util';
+
+const { values: options } = parseArgs({
+  options: { dir: { type: 'string' }, 'load-before': { type: 'string' } },
+});
+const dir = options.dir;
+
+// Each reader returns its input, or { error } when the step left nothing usable.
+function readJson(name) {
+  try {
+    return JSON.parse(readFileSync(join(dir, name), 'utf8'));
+  } catch (error) {
+    return { error: `${name}: ${error.message}` };
+  }
+}
+
+function readBundle() {
+  try {
+    const lines = readFileSync(join(dir, 'bundle.jsonl'), 'utf8').trim().split('\n');
+    return { files: lines.map((line) => JSON.parse(line)) };
+  } catch (error) {
+    return { error: `bundle.jsonl: ${error.message}` };
+  }
+}
+
+const bytes = (n) => `${Math.round(n).toLocaleString('en-US')} B`;
+const ratio = (r) => r.toFixed(3);
+const ms = (n) => `${n.toFixed(0)} ms`;
+const mib = (kib) => `${(kib / 1024).toFixed(0)} MiB`;
+
+// A figure: `pass` is true or false when it has a budget, null when it is
+// only reported. `value` is null when it could not be measured; a budgeted
+// figure then fails.
+function figure(id, name, { value, shown, budget = null, pass = null, detail = {}, error }) {
+  if (error !== undefined) {
+    return { id, name, value: null, shown: `not measured: ${error}`, budget, pass: budget ? false : null, detail };
+  }
+  return { id, name, value, shown, budget, pass: budget ? pass : null, detail };
+}
+
+function bundleFigure(id, name, bundle, extension, limit) {
+  const budget = `≤ ${bytes(limit)}`;
+  if (bundle.error) return figure(id, name, { budget, error: bundle.error });
+  const files = bundle.files.filter((file) => file.path.endsWith(extension));
+  if (files.length !== 1) {
+    return figure(id, name, { budget, error: `${files.length} ${extension} files in the bundle` });
+  }
+  const [file] = files;
+  return figure(id, name, {
+    value: file.stored,
+    shown: `${bytes(file.stored)} (${bytes(file.decoded)} decoded)`,
+    budget,
+    pass: file.stored <= limit && file.decoded > 0,
+    detail: file,
+  });
+}
+
+function serveFigure(serve) {
+  const budget = 'ratio ≤ 1.15';
+  if (serve.error) return figure(3, 'Serving overhead (script)', { budget, error: serve.error });
+  const medianOf = (name) =>
+    serve.benchmarks.find((b) => b.run_name === name && b.aggregate_name === 'median');
+  const served = medianOf('BM_ServePageRequest');
+  const bare = medianOf('BM_BareBrotliDecompress');
+  if (!served || !bare || serve.benchmarks.some((b) => b.error_occurred)) {
+    return figure(3, 'Serving overhead (script)', { budget, error: 'a benchmark failed or is missing' });
+  }
+  // CPU time: on a shared machine, wall time mostly measures the neighbours.
+  const value = served.cpu_time / bare.cpu_time;
+  return figure(3, 'Serving overhead (script)', {
+    value,
+    shown: `${ratio(value)} (${served.cpu_time.toFixed(0)} µs vs ${bare.cpu_time.toFixed(0)} µs CPU, medians)`,
+    budget,
+    pass: value <= 1.15,
+    detail: {
+      servedCpuUs: served.cpu_time,
+      bareCpuUs: bare.cpu_time,
+      servedWallUs: served.real_time,
+      bareWallUs: bare.real_time,
+      repetitions: served.repetitions,
+    },
+  });
+}
+
+const MIN_RUNS = 7;
+
+// One program's successful runs' values of `key`, in run order.
+const samples = (summary, key) =>
+  summary.runs.filter((run) => run.error === undefined).map((run) => Math.round(run[key]));
+
+function enoughRuns(startup, names) {
+  if (startup.error) return startup.error;
+  for (const name of names) {
+    if (!(startup[name]?.successful >= MIN_RUNS)) {
+      const failure = startup[name]?.runs?.find((run) => run.error)?.error ?? '';
+      return `${name}: ${startup[name]?.successful ?? 0} successful runs, ${MIN_RUNS} needed ${failure}`;
+    }
+  }
+  return null;
+}
+
+function startFigure(startup) {
+  const name = 'Cold start to first API request, host / baseline';
+  const budget = 'ratio ≤ 1.15';
+  const error = enoughRuns(startup, ['host', 'baseline']);
+  if (error) return figure(4, name, { budget, error });
+  const value = startup.host.startMs / startup.baseline.startMs;
+  return figure(4, name, {
+    value,
+    shown: `${ratio(value)} (${ms(startup.host.startMs)} vs ${ms(startup.baseline.startMs)}, medians of ${startup.host.successful})`,
+    budget,
+    pass: value <= 1.15,
+    detail: {
+      hostMs: startup.host.startMs,
+      baselineMs: startup.baseline.startMs,
+      hostRunsMs: samples(startup.host, 'startMs'),
+      baselineRunsMs: samples(startup.baseline, 'startMs'),
+    },
+  });
+}
+
+function chromiumFigure(startup) {
+  const name = 'Cold start, host / Chromium --app';
+  const error = enoughRuns(startup, ['host', 'chromium']);
+  if (error) return figure(5, name, { error });
+  const value = startup.host.startMs / startup.chromium.startMs;
+  return figure(5, name, {
+    value,
+    shown: `${ratio(value)} (${ms(startup.host.startMs)} vs ${ms(startup.chromium.startMs)}; host ${value < 1 ? 'faster' : 'not faster'})`,
+    detail: {
+      hostMs: startup.host.startMs,
+      chromiumMs: startup.chromium.startMs,
+      hostFaster: value < 1,
+      chromiumRunsMs: samples(startup.chromium, 'startMs'),
+    },
+  });
+}
+
+function memoryFigure(startup) {
+  const name = 'Memory of the process tree, host / baseline';
+  const budget = 'ratio ≤ 1.10 (RSS and PSS)';
+  const error = enoughRuns(startup, ['host', 'baseline', 'chromium']);
+  if (error) return figure(6, name, { budget, error });
+  const rss = startup.host.rssKiB / startup.baseline.rssKiB;
+  const pss = startup.host.pssKiB / startup.baseline.pssKiB;
+  const tree = (s) => `${mib(s.rssKiB)} RSS / ${mib(s.pssKiB)} PSS in ${s.processes}`;
+  return figure(6, name, {
+    value: rss,
+    shown:
+      `RSS ${ratio(rss)}, PSS ${ratio(pss)} (host ${tree(startup.host)}, baseline ${tree(startup.baseline)}, ` +
+      `Chromium ${tree(startup.chromium)}; medians)`,
+    budget,
+    pass: rss <= 1.1 && pss <= 1.1,
+    detail: {
+      rssRatio: rss,
+      pssRatio: pss,
+      settleMs: startup.settleMs,
+      ...Object.fromEntries(
+        ['host', 'baseline', 'chromium'].map((s) => [
+          s,
+          {
+            rssKiB: startup[s].rssKiB,
+            pssKiB: startup[s].pssKiB,
+            processes: startup[s].processes,
+            rssRunsKiB: samples(startup[s], 'rssKiB'),
+            pssRunsKiB: samples(startup[s], 'pssKiB'),
+          },
+        ]),
+      ),
+    },
+  });
+}
+
+function bridgeFigure(bridge) {
+  const name = 'Bridge round trip (app_info) / fetch to own origin';
+  if (bridge.error || !bridge.ok) return figure(7, name, { error: bridge.error ?? 'no report' });
+  const perCallUs = (bridge.bridgeMs / bridge.calls) * 1000;
+  const fetchUs = (bridge.fetchMs / bridge.calls) * 1000;
+  return figure(7, name, {
+    value: bridge.ratio,
+    shown: `${ratio(bridge.ratio)} (${perCallUs.toFixed(0)} µs per call vs ${fetchUs.toFixed(0)} µs per fetch; median of ${bridge.rounds.length} rounds of ${bridge.calls})`,
+    detail: { perCallUs, perFetchUs: fetchUs, rounds: bridge.rounds, appInfo: bridge.appInfo },
+  });
+}
+
+function sizeFigure(bundle) {
+  const name = 'Executable size, stripped release';
+  const budget = '< bundle stored bytes + 2,000,000 B';
+  if (bundle.error) return figure(8, name, { budget, error: bundle.error });
+  let size;
+  try {
+    size = statSync(join(dir, 'host.stripped')).size;
+  } catch (error) {
+    return figure(8, name, { budget, error: error.message });
+  }
+  const stored = bundle.files.reduce((total, file) => total + file.stored, 0);
+  const above = size - stored;
+  return figure(8, name, {
+    value: size,
+    shown: `${bytes(size)} (${bytes(above)} above the bundle's ${bytes(stored)})`,
+    budget,
+    pass: above < 2_000_000,
+    detail: { strippedBytes: size, bundleStoredBytes: stored, aboveBundleBytes: above },
+  });
+}
+
+const bundle = readBundle();
+const startup = readJson('startup.json');
+const figures = [
+  bundleFigure(1, 'Page script, Brotli bytes', bundle, '.js', 25_000),
+  bundleFigure(2, 'Page style sheet, Brotli bytes', bundle, '.css', 4_870),
+  serveFigure(readJson('serve.json')),
+  startFigure(startup),
+  chromiumFigure(startup),
+  memoryFigure(startup),
+  bridgeFigure(readJson('bridge.json')),
+  sizeFigure(bundle),
+];
+
+const results = {
+  generatedAt: new Date().toISOString(),
+  machine: {
+    cores: cpus().length,
+    loadAverageBefore: options['load-before'] ?? null,
+    loadAverageAfter: loadavg().map((l) => l.toFixed(2)).join(' '),
+  },
+  figures,
+};
+writeFileSync(join(dir, 'results.json'), JSON.stringify(results, null, 2) + '\n');
+
+const verdict = (f) => (f.pass === null ? 'reported' : f.pass ? 'pass' : '**FAIL**');
+const lines = [
+  '| # | figure | measured | budget | result |',
+  '|---|---|---|---|---|',
+  ...figures.map((f) => `| ${f.id} | ${f.name} | ${f.shown} | ${f.budget ?? '—'} | ${verdict(f)} |`),
+  '',
+  `${results.machine.cores} cores; load average ${results.machine.loadAverageBefore ?? '?'} before, ` +
+    `${results.machine.loadAverageAfter} after the run (1, 5, 15 min).`,
+];
+console.log(lines.join('\n'));
