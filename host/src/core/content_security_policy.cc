@@ -9,10 +9,16 @@ std::vector<std::string> SplitTokens(std::string_view text) {
   std::vector<std::string> tokens;
   std::size_t i = 0;
   while (i < text.size()) {
-    while (i < text.size() && IsPolicySpace(text[i])) ++i;
+    while (i < text.size() && IsPolicySpace(text[i])) {
+      ++i;
+    }
     std::size_t start = i;
-    while (i < text.size() && !IsPolicySpace(text[i])) ++i;
-    if (i > start) tokens.emplace_back(text.substr(start, i - start));
+    while (i < text.size() && !IsPolicySpace(text[i])) {
+      ++i;
+    }
+    if (i > start) {
+      tokens.emplace_back(text.substr(start, i - start));
+    }
   }
   return tokens;
 }
@@ -20,16 +26,22 @@ std::vector<std::string> SplitTokens(std::string_view text) {
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
+  if (a.size() != b.size()) {
+    return false;
+  }
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) {
+      return false;
+    }
   }
   return true;
 }
 
 std::string RenderDirective(std::string_view name, const std::vector<std::string>& sources) {
   std::string text(name);
-  for (const std::string& source : sources) text += " " + source;
+  for (const std::string& source : sources) {
+    text += " " + source;
+  }
   return text;
 }
 
@@ -54,7 +66,9 @@ ContentSecurityPolicy ContentSecurityPolicy::Parse(std::string_view text) {
   std::size_t start = 0;
   while (start <= text.size()) {
     std::size_t end = text.find(';', start);
-    if (end == std::string_view::npos) end = text.size();
+    if (end == std::string_view::npos) {
+      end = text.size();
+    }
     std::vector<std::string> tokens = SplitTokens(text.substr(start, end - start));
     if (!tokens.empty() && policy.Find(tokens[0]) == nullptr) {
       std::string name = std::move(tokens[0]);
@@ -72,7 +86,9 @@ void ContentSecurityPolicy::AddSource(std::string_view name, std::string_view so
     return;
   }
   Directive* fallback = Find("default-src");
-  if (fallback == nullptr) return;
+  if (fallback == nullptr) {
+    return;
+  }
   std::vector<std::string> sources = fallback->sources;
   sources.emplace_back(source);
   directives_.push_back({std::string(name), std::move(sources)});
@@ -81,7 +97,9 @@ void ContentSecurityPolicy::AddSource(std::string_view name, std::string_view so
 std::string ContentSecurityPolicy::ToString() const {
   std::string text;
   for (const Directive& directive : directives_) {
-    if (!text.empty()) text += "; ";
+    if (!text.empty()) {
+      text += "; ";
+    }
     text += RenderDirective(directive.name, directive.sources);
   }
   return text;
@@ -89,7 +107,9 @@ std::string ContentSecurityPolicy::ToString() const {
 
 ContentSecurityPolicy::Directive* ContentSecurityPolicy::Find(std::string_view name) {
   for (Directive& directive : directives_) {
-    if (EqualsIgnoringCase(directive.name, name)) return &directive;
+    if (EqualsIgnoringCase(directive.name, name)) {
+      return &directive;
+    }
   }
   return nullptr;
 }

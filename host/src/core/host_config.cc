@@ -56,7 +56,9 @@ Error BadUrl(std::string_view text, std::string_view reason) {
 
 std::string Lower(std::string_view text) {
   std::string lower(text);
-  for (char& c : lower) c = AsciiLower(c);
+  for (char& c : lower) {
+    c = AsciiLower(c);
+  }
   return lower;
 }
 
@@ -65,9 +67,13 @@ std::string Lower(std::string_view text) {
 Result<ParsedUrl> ParseUrl(std::string_view text) {
   ParsedUrl url;
   std::size_t colon = text.find("://");
-  if (colon == std::string_view::npos || colon == 0) return BadUrl(text, "no scheme");
+  if (colon == std::string_view::npos || colon == 0) {
+    return BadUrl(text, "no scheme");
+  }
   std::string_view scheme = text.substr(0, colon);
-  if (!IsAsciiAlpha(scheme[0])) return BadUrl(text, "scheme must start with a letter");
+  if (!IsAsciiAlpha(scheme[0])) {
+    return BadUrl(text, "scheme must start with a letter");
+  }
   for (char c : scheme) {
     if (!IsAsciiAlpha(c) && !IsAsciiDigit(c) && c != '+' && c != '-' && c != '.') {
       return BadUrl(text, "bad character in scheme");
@@ -85,15 +91,23 @@ Result<ParsedUrl> ParseUrl(std::string_view text) {
   bool has_port = false;
   if (!authority.empty() && authority[0] == '[') {
     std::size_t close = authority.find(']');
-    if (close == std::string_view::npos) return BadUrl(text, "unclosed IPv6 literal");
+    if (close == std::string_view::npos) {
+      return BadUrl(text, "unclosed IPv6 literal");
+    }
     host = authority.substr(0, close + 1);
     for (char c : host.substr(1, host.size() - 2)) {
-      if (!IsIpv6Char(c)) return BadUrl(text, "bad character in IPv6 literal");
+      if (!IsIpv6Char(c)) {
+        return BadUrl(text, "bad character in IPv6 literal");
+      }
     }
-    if (host.size() == 2) return BadUrl(text, "empty IPv6 literal");
+    if (host.size() == 2) {
+      return BadUrl(text, "empty IPv6 literal");
+    }
     std::string_view after = authority.substr(close + 1);
     if (!after.empty()) {
-      if (after[0] != ':') return BadUrl(text, "unexpected text after the host");
+      if (after[0] != ':') {
+        return BadUrl(text, "unexpected text after the host");
+      }
       has_port = true;
       port = after.substr(1);
     }
@@ -104,9 +118,13 @@ Result<ParsedUrl> ParseUrl(std::string_view text) {
       port = authority.substr(port_colon + 1);
       host = authority.substr(0, port_colon);
     }
-    if (host.empty()) return BadUrl(text, "no host");
+    if (host.empty()) {
+      return BadUrl(text, "no host");
+    }
     for (char c : host) {
-      if (!IsHostNameChar(c)) return BadUrl(text, "bad character in host");
+      if (!IsHostNameChar(c)) {
+        return BadUrl(text, "bad character in host");
+      }
     }
   }
   url.host = Lower(host);
@@ -115,7 +133,9 @@ Result<ParsedUrl> ParseUrl(std::string_view text) {
     int value = 0;
     auto [end, ec] = std::from_chars(port.data(), port.data() + port.size(), value);
     bool digits_only = !port.empty();
-    for (char c : port) digits_only = digits_only && IsAsciiDigit(c);
+    for (char c : port) {
+      digits_only = digits_only && IsAsciiDigit(c);
+    }
     if (!digits_only || ec != std::errc() || end != port.data() + port.size() || value > 65535) {
       return BadUrl(text, "bad port");
     }
@@ -123,7 +143,9 @@ Result<ParsedUrl> ParseUrl(std::string_view text) {
   }
 
   for (char c : path) {
-    if (c <= ' ' || c == '\x7f') return BadUrl(text, "space or control character in path");
+    if (c <= ' ' || c == '\x7f') {
+      return BadUrl(text, "space or control character in path");
+    }
   }
   url.path = std::string(path);
   return url;
@@ -131,9 +153,13 @@ Result<ParsedUrl> ParseUrl(std::string_view text) {
 
 Result<HostConfig> BuildHostConfigFrom(std::string_view version, std::string_view dev_url) {
   Result<SemVer> parsed_version = ParseSemVer(version);
-  if (!parsed_version.ok()) return parsed_version.error();
+  if (!parsed_version.ok()) {
+    return parsed_version.error();
+  }
   Result<ParsedUrl> parsed_url = ParseUrl(dev_url);
-  if (!parsed_url.ok()) return parsed_url.error();
+  if (!parsed_url.ok()) {
+    return parsed_url.error();
+  }
 
   HostConfig config;
   config.product_name = std::string(kProductName);
@@ -150,7 +176,9 @@ Result<HostConfig> BuildHostConfig() { return BuildHostConfigFrom(kVersion, kDev
 
 Result<PackageMetadata> BuildPackageMetadataFrom(std::string_view version) {
   Result<SemVer> parsed_version = ParseSemVer(version);
-  if (!parsed_version.ok()) return parsed_version.error();
+  if (!parsed_version.ok()) {
+    return parsed_version.error();
+  }
 
   PackageMetadata package;
   package.name = std::string(kProductName);

@@ -132,7 +132,9 @@ TEST(ParseUrlTest, AcceptsAbsoluteUrlsOnly) {
       "http://[::1]x/",
       "http://a/\n",
   };
-  for (const char* text : kBad) EXPECT_FALSE(ParseUrl(text).ok()) << text;
+  for (const char* text : kBad) {
+    EXPECT_FALSE(ParseUrl(text).ok()) << text;
+  }
 }
 
 }  // namespace

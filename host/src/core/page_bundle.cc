@@ -21,7 +21,9 @@ struct DecoderDeleter {
 std::optional<std::string> DecompressWhole(std::span<const std::uint8_t> stream) {
   std::unique_ptr<BrotliDecoderState, DecoderDeleter> decoder(
       BrotliDecoderCreateInstance(nullptr, nullptr, nullptr));
-  if (!decoder) return std::nullopt;
+  if (!decoder) {
+    return std::nullopt;
+  }
 
   std::string content;
   std::uint8_t output[kStreamBufferSize];
@@ -42,10 +44,14 @@ std::optional<std::string> DecompressWhole(std::span<const std::uint8_t> stream)
 
     switch (result) {
       case BROTLI_DECODER_RESULT_SUCCESS:
-        if (offset != stream.size()) return std::nullopt;  // trailing bytes
+        if (offset != stream.size()) {
+          return std::nullopt;  // trailing bytes
+        }
         return content;
       case BROTLI_DECODER_RESULT_NEEDS_MORE_INPUT:
-        if (offset == stream.size()) return std::nullopt;  // truncated
+        if (offset == stream.size()) {
+          return std::nullopt;  // truncated
+        }
         break;
       default:
         return std::nullopt;  // corrupt
@@ -61,7 +67,9 @@ PageBundle::PageBundle(std::span<const BundleFile> files, std::span<const HashSo
 
 std::optional<std::string> PageBundle::Lookup(std::string_view path) const {
   for (const BundleFile& file : files_) {
-    if (file.path == path) return DecompressWhole(file.brotli);
+    if (file.path == path) {
+      return DecompressWhole(file.brotli);
+    }
   }
   return std::nullopt;
 }

@@ -20,7 +20,9 @@ std::string PseudoRandomText(std::size_t size) {
   // Poorly compressible, so the stream spans many 4,096-byte input chunks.
   std::mt19937 generator(7);
   std::string text(size, '\0');
-  for (char& c : text) c = static_cast<char>(generator());
+  for (char& c : text) {
+    c = static_cast<char>(generator());
+  }
   return text;
 }
 
@@ -55,7 +57,9 @@ TEST(PageBundleTest, PathsMatchExactly) {
   PageBundle bundle = owned.View();
   EXPECT_TRUE(bundle.Lookup("/index.html").has_value());
   const char* kAbsent[] = {"index.html", "/INDEX.html", "/index.html/", "//index.html", "", "/"};
-  for (const char* path : kAbsent) EXPECT_FALSE(bundle.Lookup(path).has_value()) << path;
+  for (const char* path : kAbsent) {
+    EXPECT_FALSE(bundle.Lookup(path).has_value()) << path;
+  }
 }
 
 TEST(PageBundleTest, StreamsThatDoNotDecodeCompletelyAreAbsent) {
@@ -93,7 +97,9 @@ TEST(PageBundleTest, HashesForListsThePagesOwnThenTheBundles) {
 
   auto sources = [&](std::string_view page) {
     std::vector<std::string> texts;
-    for (const HashSource& hash : bundle.HashesFor(page)) texts.emplace_back(hash.source);
+    for (const HashSource& hash : bundle.HashesFor(page)) {
+      texts.emplace_back(hash.source);
+    }
     return texts;
   };
   EXPECT_THAT(sources("/index.html"), ElementsAre("'sha256-index-style'", "'sha256-bundle-script'",
@@ -111,7 +117,9 @@ TEST(CompiledPageBundleTest, MatchesTheFolderItWasBuiltFrom) {
   std::vector<std::string> on_disk;
   std::vector<std::string> expected_hashes;
   for (const auto& entry : fs::recursive_directory_iterator(CORE_TEST_PAGE_DIR)) {
-    if (!entry.is_regular_file()) continue;
+    if (!entry.is_regular_file()) {
+      continue;
+    }
     std::ifstream in(entry.path(), std::ios::binary);
     std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string path = "/" + entry.path().lexically_relative(CORE_TEST_PAGE_DIR).generic_string();
@@ -119,7 +127,9 @@ TEST(CompiledPageBundleTest, MatchesTheFolderItWasBuiltFrom) {
     std::optional<std::string> served = bundle.Lookup(path);
     ASSERT_TRUE(served.has_value()) << path;
     EXPECT_EQ(*served, content) << path;
-    if (path.ends_with(".js")) expected_hashes.push_back(Sha256HashSource(content));
+    if (path.ends_with(".js")) {
+      expected_hashes.push_back(Sha256HashSource(content));
+    }
   }
   EXPECT_EQ(bundle.files().size(), on_disk.size());
 

@@ -10,9 +10,13 @@ bool IsAlnumOrHyphen(char c) {
 }
 
 bool IsAllDigits(std::string_view text) {
-  if (text.empty()) return false;
+  if (text.empty()) {
+    return false;
+  }
   for (char c : text) {
-    if (c < '0' || c > '9') return false;
+    if (c < '0' || c > '9') {
+      return false;
+    }
   }
   return true;
 }
@@ -33,8 +37,12 @@ std::vector<std::string_view> SplitDots(std::string_view text) {
 
 // A numeric identifier: digits without a leading zero, within 64 bits.
 bool ParseNumber(std::string_view text, std::uint64_t& out) {
-  if (!IsAllDigits(text)) return false;
-  if (text.size() > 1 && text[0] == '0') return false;
+  if (!IsAllDigits(text)) {
+    return false;
+  }
+  if (text.size() > 1 && text[0] == '0') {
+    return false;
+  }
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
   return ec == std::errc() && end == text.data() + text.size();
 }
@@ -46,7 +54,9 @@ Error Invalid(std::string_view text, std::string_view reason) {
 std::string Join(const std::vector<std::string>& parts) {
   std::string joined;
   for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (i > 0) joined += '.';
+    if (i > 0) {
+      joined += '.';
+    }
     joined += parts[i];
   }
   return joined;
@@ -61,9 +71,13 @@ Result<SemVer> ParseSemVer(std::string_view text) {
   // The build part may itself contain '-', so it is cut off first.
   if (std::size_t plus = rest.find('+'); plus != std::string_view::npos) {
     for (std::string_view id : SplitDots(rest.substr(plus + 1))) {
-      if (id.empty()) return Invalid(text, "empty build identifier");
+      if (id.empty()) {
+        return Invalid(text, "empty build identifier");
+      }
       for (char c : id) {
-        if (!IsAlnumOrHyphen(c)) return Invalid(text, "bad character in build identifier");
+        if (!IsAlnumOrHyphen(c)) {
+          return Invalid(text, "bad character in build identifier");
+        }
       }
       version.build.emplace_back(id);
     }
@@ -72,9 +86,13 @@ Result<SemVer> ParseSemVer(std::string_view text) {
 
   if (std::size_t hyphen = rest.find('-'); hyphen != std::string_view::npos) {
     for (std::string_view id : SplitDots(rest.substr(hyphen + 1))) {
-      if (id.empty()) return Invalid(text, "empty pre-release identifier");
+      if (id.empty()) {
+        return Invalid(text, "empty pre-release identifier");
+      }
       for (char c : id) {
-        if (!IsAlnumOrHyphen(c)) return Invalid(text, "bad character in pre-release identifier");
+        if (!IsAlnumOrHyphen(c)) {
+          return Invalid(text, "bad character in pre-release identifier");
+        }
       }
       if (IsAllDigits(id) && id.size() > 1 && id[0] == '0') {
         return Invalid(text, "numeric pre-release identifier with a leading zero");
@@ -85,7 +103,9 @@ Result<SemVer> ParseSemVer(std::string_view text) {
   }
 
   std::vector<std::string_view> core = SplitDots(rest);
-  if (core.size() != 3) return Invalid(text, "expected major.minor.patch");
+  if (core.size() != 3) {
+    return Invalid(text, "expected major.minor.patch");
+  }
   if (!ParseNumber(core[0], version.major) || !ParseNumber(core[1], version.minor) ||
       !ParseNumber(core[2], version.patch)) {
     return Invalid(text, "major, minor and patch must be numbers without leading zeros");
@@ -96,8 +116,12 @@ Result<SemVer> ParseSemVer(std::string_view text) {
 std::string FormatSemVer(const SemVer& version) {
   std::string text = std::to_string(version.major) + "." + std::to_string(version.minor) + "." +
                      std::to_string(version.patch);
-  if (!version.pre_release.empty()) text += "-" + Join(version.pre_release);
-  if (!version.build.empty()) text += "+" + Join(version.build);
+  if (!version.pre_release.empty()) {
+    text += "-" + Join(version.pre_release);
+  }
+  if (!version.build.empty()) {
+    text += "+" + Join(version.build);
+  }
   return text;
 }
 

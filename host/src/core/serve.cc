@@ -35,9 +35,15 @@ std::string_view StripOrigin(std::string_view url) {
 }
 
 int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= '0' && c <= '9') {
+    return c - '0';
+  }
+  if (c >= 'a' && c <= 'f') {
+    return c - 'a' + 10;
+  }
+  if (c >= 'A' && c <= 'F') {
+    return c - 'A' + 10;
+  }
   return -1;
 }
 
@@ -73,16 +79,25 @@ std::string ReplaceInvalidUtf8(std::string_view bytes) {
       text += static_cast<char>(lead);
       ++i;
       continue;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) {
       needed = 1;
     } else if (lead >= 0xE0 && lead <= 0xEF) {
       needed = 2;
-      if (lead == 0xE0) lower = 0xA0;
-      if (lead == 0xED) upper = 0x9F;
+      if (lead == 0xE0) {
+        lower = 0xA0;
+      }
+      if (lead == 0xED) {
+        upper = 0x9F;
+      }
     } else if (lead >= 0xF0 && lead <= 0xF4) {
       needed = 3;
-      if (lead == 0xF0) lower = 0x90;
-      if (lead == 0xF4) upper = 0x8F;
+      if (lead == 0xF0) {
+        lower = 0x90;
+      }
+      if (lead == 0xF4) {
+        upper = 0x8F;
+      }
     } else {
       text += kReplacement;
       ++i;
@@ -91,7 +106,9 @@ std::string ReplaceInvalidUtf8(std::string_view bytes) {
     std::size_t seen = 0;
     while (seen < needed && i + 1 + seen < bytes.size()) {
       auto next = static_cast<unsigned char>(bytes[i + 1 + seen]);
-      if (next < lower || next > upper) break;
+      if (next < lower || next > upper) {
+        break;
+      }
       lower = 0x80;
       upper = 0xBF;
       ++seen;
@@ -142,9 +159,13 @@ std::optional<Found> FindWithFallback(const PageBundle& bundle, const std::strin
 std::string RequestPath(std::string_view url) {
   std::string_view path = StripOrigin(url);
   path = path.substr(0, path.find_first_of("?#"));
-  if (path.ends_with('/')) path.remove_suffix(1);
+  if (path.ends_with('/')) {
+    path.remove_suffix(1);
+  }
   std::string decoded = ReplaceInvalidUtf8(PercentDecode(path));
-  if (decoded.starts_with('/')) decoded.erase(0, 1);
+  if (decoded.starts_with('/')) {
+    decoded.erase(0, 1);
+  }
   return decoded;
 }
 
@@ -180,12 +201,16 @@ std::string_view MediaTypeFor(std::string_view path) {
   };
   std::string_view extension = Extension(path);
   for (const Entry& entry : kTypes) {
-    if (entry.extension.size() != extension.size()) continue;
+    if (entry.extension.size() != extension.size()) {
+      continue;
+    }
     bool same = true;
     for (std::size_t i = 0; i < extension.size() && same; ++i) {
       same = AsciiLower(extension[i]) == entry.extension[i];
     }
-    if (same) return entry.media_type;
+    if (same) {
+      return entry.media_type;
+    }
   }
   return "application/octet-stream";
 }
@@ -193,7 +218,9 @@ std::string_view MediaTypeFor(std::string_view path) {
 ServeResponse ServePageRequest(const PageBundle& bundle, std::string_view policy,
                                std::string_view url) {
   std::string path = RequestPath(url);
-  if (path.empty()) path = kIndexPage;
+  if (path.empty()) {
+    path = kIndexPage;
+  }
 
   std::optional<Found> found = FindWithFallback(bundle, path);
   ServeResponse response;

@@ -26,7 +26,7 @@ std::string Sha256Source(std::string_view bytes) {
   gchar* hex = g_compute_checksum_for_data(
       G_CHECKSUM_SHA256, reinterpret_cast<const guchar*>(bytes.data()), bytes.size());
   guchar digest[32];
-  for (int i = 0; i < 32; ++i) {
+  for (std::size_t i = 0; i < sizeof(digest); ++i) {
     digest[i] = static_cast<guchar>(g_ascii_xdigit_value(hex[2 * i]) * 16 +
                                     g_ascii_xdigit_value(hex[2 * i + 1]));
   }
@@ -50,7 +50,9 @@ class ServeTest : public ::testing::Test {
         .AddBundleHash(HashKind::kScript, Sha256Source(kScript));
     Result<HostConfig> config = BuildHostConfig();
     EXPECT_TRUE(config.ok());
-    if (config.ok()) policy_ = config.value().content_security_policy;
+    if (config.ok()) {
+      policy_ = config.value().content_security_policy;
+    }
   }
 
   ServeResponse Serve(std::string_view url) {
@@ -59,7 +61,9 @@ class ServeTest : public ::testing::Test {
 
   static const std::string* PolicyHeader(const ServeResponse& response) {
     for (const auto& [name, value] : response.headers) {
-      if (name == "Content-Security-Policy") return &value;
+      if (name == "Content-Security-Policy") {
+        return &value;
+      }
     }
     return nullptr;
   }
@@ -73,7 +77,7 @@ TEST_F(ServeTest, ResolvesPathsWithTheFallbackChain) {
     std::string_view url;
     std::string_view body;
   };
-  const std::string long_path = "app://localhost/" + std::string(10 * 1024, 'a');
+  const std::string long_path = "app://localhost/" + std::string(std::size_t{10} * 1024, 'a');
   const Case kCases[] = {
       {"app://localhost", kIndex},
       {"app://localhost/", kIndex},
@@ -111,7 +115,9 @@ TEST_F(ServeTest, ResolvesPathsWithTheFallbackChain) {
 TEST_F(ServeTest, HostileOrMalformedPathsFallBackToTheIndex) {
   const std::string many_escapes = [] {
     std::string url = "app://localhost/";
-    for (int i = 0; i < 3000; ++i) url += "%ZZ%C0%AF%";
+    for (int i = 0; i < 3000; ++i) {
+      url += "%ZZ%C0%AF%";
+    }
     return url;
   }();
   const std::string_view kUrls[] = {
@@ -165,7 +171,9 @@ TEST(RequestPathTest, DecodesLikeABrowserWould) {
       {"app://localhost/%80", "\xEF\xBF\xBD"},
       {"app://localhost/%2F%2Fx", "//x"},  // one leading "/" is dropped after decoding
   };
-  for (const Case& c : kCases) EXPECT_EQ(RequestPath(c.url), c.path) << c.url;
+  for (const Case& c : kCases) {
+    EXPECT_EQ(RequestPath(c.url), c.path) << c.url;
+  }
 }
 
 TEST_F(ServeTest, PolicyHeaderOnPagesOnlyWithTheServedScriptsHash) {
@@ -210,7 +218,9 @@ TEST(ServeMissingIndexTest, AnswersNotFoundWhenNotEvenTheIndexExists) {
   for (const auto& [name, index_stream] : kBundles) {
     OwnedBundle owned;
     owned.Add("/assets/app.js", kScript);
-    if (!index_stream.empty()) owned.AddRaw("/index.html", index_stream);
+    if (!index_stream.empty()) {
+      owned.AddRaw("/index.html", index_stream);
+    }
     ServeResponse missing =
         ServePageRequest(owned.View(), "default-src 'self'", "app://localhost/");
     EXPECT_EQ(missing.status, 404) << name;
@@ -255,7 +265,9 @@ TEST(MediaTypeTest, FollowsTheExtension) {
       {"/dir.js/file", "application/octet-stream"},  // the extension of the name, not the folder
       {"/.js", "text/javascript"},
   };
-  for (const Case& c : kCases) EXPECT_EQ(MediaTypeFor(c.path), c.type) << c.path;
+  for (const Case& c : kCases) {
+    EXPECT_EQ(MediaTypeFor(c.path), c.type) << c.path;
+  }
 }
 
 }  // namespace

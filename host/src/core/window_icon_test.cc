@@ -19,7 +19,9 @@ TEST(CompiledWindowIconTest, IsA32PixelSquareWithClearCornersAndASolidCentre) {
     EXPECT_EQ(alpha(x, y), 0) << x << "," << y;
   }
   for (int y = 8; y < 24; ++y) {
-    for (int x = 8; x < 24; ++x) EXPECT_EQ(alpha(x, y), 255) << x << "," << y;
+    for (int x = 8; x < 24; ++x) {
+      EXPECT_EQ(alpha(x, y), 255) << x << "," << y;
+    }
   }
 }
 

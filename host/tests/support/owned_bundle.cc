@@ -10,7 +10,9 @@ std::string_view OwnedBundle::Keep(std::string_view text) { return texts_.emplac
 
 OwnedBundle& OwnedBundle::Add(std::string_view path, std::string_view content) {
   Result<std::vector<std::uint8_t>> stream = CompressBrotli(content);
-  if (!stream.ok()) throw std::runtime_error(stream.error().message);
+  if (!stream.ok()) {
+    throw std::runtime_error(stream.error().message);
+  }
   return AddRaw(path, std::move(stream).value());
 }
 

@@ -1,7 +1,5 @@
 #include "bundle_source.h"
 
-#include <cstdio>
-
 #include "page_encoding.h"
 
 namespace av {
@@ -20,32 +18,42 @@ bool IsPage(std::string_view path) { return EndsWith(path, ".html"); }
 // A brace list of byte values, 20 to a line.
 std::string ByteList(std::span<const std::uint8_t> bytes) {
   std::string list = "{";
-  char number[8];
   for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (i % 20 == 0) list += "\n   ";
-    std::snprintf(number, sizeof(number), " %u,", static_cast<unsigned>(bytes[i]));
-    list += number;
+    if (i % 20 == 0) {
+      list += "\n   ";
+    }
+    list += ' ';
+    list += std::to_string(bytes[i]);
+    list += ',';
   }
   list += "\n}";
   return list;
+}
+
+// Appends every piece to `out`, without temporaries for the joined text.
+template <typename... Pieces>
+void Append(std::string& out, const Pieces&... pieces) {
+  (out.append(pieces), ...);
 }
 
 }  // namespace
 
 std::string CppStringLiteral(std::string_view text) {
   std::string literal = "\"";
-  char escape[8];
   for (char c : text) {
     auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\' || byte < 0x20 || byte >= 0x7f || c == '?') {
+    if (c == '"' || c == '\\' || c == '?' || byte < 0x20 || byte >= 0x7f) {
       // Three octal digits always end the escape, whatever follows.
-      std::snprintf(escape, sizeof(escape), "\\%03o", static_cast<unsigned>(byte));
-      literal += escape;
+      literal += '\\';
+      literal += static_cast<char>('0' + (byte >> 6));
+      literal += static_cast<char>('0' + ((byte >> 3) & 7));
+      literal += static_cast<char>('0' + (byte & 7));
     } else {
       literal += c;
     }
   }
-  return literal + "\"";
+  literal += '"';
+  return literal;
 }
 
 Result<std::string> RenderBundleSource(const std::vector<PageFile>& files) {
@@ -58,46 +66,51 @@ Result<std::string> RenderBundleSource(const std::vector<PageFile>& files) {
   std::string script_hashes;
   std::string pages;
   for (std::size_t i = 0; i < files.size(); ++i) {
-    Result<std::vector<std::uint8_t>> stream = CompressBrotli(files[i].content);
-    if (!stream.ok()) return Error{files[i].path + ": " + stream.error().message};
-    std::string name = "kFile" + std::to_string(i);
-    out += "// " + std::to_string(files[i].content.size()) +
-           " bytes: " + CppStringLiteral(files[i].path) + "\n";
-    out += "constexpr std::uint8_t " + name + "[] = " + ByteList(stream.value()) + ";\n\n";
-    std::string path = CppStringLiteral(files[i].path) + "sv";
-    file_table += "    {" + path + ", " + name + "},\n";
-    if (IsScript(files[i].path)) {
-      script_hashes += "    {HashKind::kScript, " +
-                       CppStringLiteral(Sha256HashSource(files[i].content)) + "sv},\n";
+    const PageFile& file = files[i];
+    Result<std::vector<std::uint8_t>> stream = CompressBrotli(file.content);
+    if (!stream.ok()) {
+      return Error{file.path + ": " + stream.error().message};
     }
-    if (IsPage(files[i].path)) pages += "    {" + path + ", {}},\n";
+    std::string name = "kFile" + std::to_string(i);
+    std::string path = CppStringLiteral(file.path) + "sv";
+    Append(out, "// ", std::to_string(file.content.size()), " bytes: ", path, "\n",
+           "constexpr std::uint8_t ", name, "[] = ", ByteList(stream.value()), ";\n\n");
+    Append(file_table, "    {", path, ", ", name, "},\n");
+    if (IsScript(file.path)) {
+      Append(script_hashes, "    {HashKind::kScript, ",
+             CppStringLiteral(Sha256HashSource(file.content)), "sv},\n");
+    }
+    if (IsPage(file.path)) {
+      Append(pages, "    {", path, ", {}},\n");
+    }
   }
-  out += file_table + "};\n\n";
+  Append(out, file_table, "};\n\n");
 
   // A C++ array cannot be empty, so an empty list is an empty span instead.
   std::string bundle_hashes = "std::span<const HashSource>()";
   if (!script_hashes.empty()) {
-    out += "constexpr HashSource kBundleHashes[] = {\n" + script_hashes + "};\n\n";
+    Append(out, "constexpr HashSource kBundleHashes[] = {\n", script_hashes, "};\n\n");
     bundle_hashes = "kBundleHashes";
   }
   std::string page_hashes = "std::span<const PageHashes>()";
   if (!pages.empty()) {
-    out += "constexpr PageHashes kPageHashes[] = {\n" + pages + "};\n\n";
+    Append(out, "constexpr PageHashes kPageHashes[] = {\n", pages, "};\n\n");
     page_hashes = "kPageHashes";
   }
-  out += "}  // namespace\n\nPageBundle PageBundle::Compiled() {\n  return PageBundle(kFiles, " +
-         bundle_hashes + ", " + page_hashes + ");\n}\n\n}  // namespace av\n";
+  Append(out,
+         "}  // namespace\n\nPageBundle PageBundle::Compiled() {\n  return PageBundle(kFiles, ",
+         bundle_hashes, ", ", page_hashes, ");\n}\n\n}  // namespace av\n");
   return out;
 }
 
 std::string RenderIconSource(int width, int height, std::span<const std::uint8_t> rgba) {
   std::string out(kHeader);
-  out +=
-      "#include <cstdint>\n\n#include \"core/window_icon.h\"\n\n"
-      "namespace av {\nnamespace {\n\nconstexpr std::uint8_t kPixels[] = " +
-      ByteList(rgba) + ";\n\n}  // namespace\n\nWindowIcon CompiledWindowIcon() {\n  return {" +
-      std::to_string(width) + ", " + std::to_string(height) +
-      ", kPixels};\n}\n\n}  // namespace av\n";
+  Append(out,
+         "#include <cstdint>\n\n#include \"core/window_icon.h\"\n\n"
+         "namespace av {\nnamespace {\n\nconstexpr std::uint8_t kPixels[] = ",
+         ByteList(rgba), ";\n\n}  // namespace\n\nWindowIcon CompiledWindowIcon() {\n  return {",
+         std::to_string(width), ", ", std::to_string(height),
+         ", kPixels};\n}\n\n}  // namespace av\n");
   return out;
 }
 

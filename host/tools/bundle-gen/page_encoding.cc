@@ -7,7 +7,9 @@ namespace av {
 
 Result<std::vector<std::uint8_t>> CompressBrotli(std::string_view bytes) {
   std::size_t capacity = BrotliEncoderMaxCompressedSize(bytes.size());
-  if (capacity == 0) return Error{"file too large to compress in one piece"};
+  if (capacity == 0) {
+    return Error{"file too large to compress in one piece"};
+  }
   std::vector<std::uint8_t> stream(capacity);
   std::size_t size = capacity;
   // BROTLI_MAX_WINDOW_BITS (24) is the largest window a standard decoder
