@@ -3,7 +3,8 @@
 The page's module script reports, by a POST to a listener this test runs on
 localhost:4000, whether the inline script and eval ran, whether a request to
 a port outside the policy got out, and what local storage kept from the
-previous run. Two runs share a temporary XDG_DATA_HOME.
+previous run. Two runs share a temporary XDG_DATA_HOME; the first ends with
+Quit (ctrl+q), the second by closing the window.
 
 Usage: page_test.py <policy-probe host executable>   (under xvfb-run)
 """
@@ -14,18 +15,23 @@ import subprocess
 import sys
 import tempfile
 
-from desktop import Host, Listener, TestFailure, WindowManager, check, close_window
+from desktop import Host, Listener, TestFailure, WindowManager, check, close_window, run
 
 PORT_IN_POLICY = 4000
 PORT_OUTSIDE_POLICY = 4001
 
 
-def run_page_once(exe, env, log_path, reports):
+def quit_from_keyboard(window_id):
+    run("xdotool", "windowactivate", "--sync", window_id)
+    run("xdotool", "key", "--clearmodifiers", "ctrl+q")
+
+
+def run_page_once(exe, env, log_path, reports, end):
     host = Host(exe, env=env, log_path=log_path)
     try:
         window_id = host.window_id()
         request = reports.next_request()
-        close_window(window_id)
+        end(window_id)
         status = host.wait()
         check(status == 0, f"exit status {status}" + host.log_tail())
     finally:
@@ -42,8 +48,9 @@ def main(exe):
     outside = Listener(PORT_OUTSIDE_POLICY)
     try:
         with WindowManager():
-            first = run_page_once(exe, env, f"{work}/first.log", reports)
-            second = run_page_once(exe, env, f"{work}/second.log", reports)
+            # Quit must keep what the page stored as well as closing does.
+            first = run_page_once(exe, env, f"{work}/first.log", reports, quit_from_keyboard)
+            second = run_page_once(exe, env, f"{work}/second.log", reports, close_window)
     finally:
         reports.close()
         outside.close()
