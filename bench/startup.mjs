@@ -1,8 +1,8 @@
 // Cold start and memory of the host, the bare WebKitGTK baseline and Chromium
 // in app mode, all showing the same built page against a local API listener.
-// Runs alternate between the programs; every run has its own X server and
-// fresh data folders. Run it in a private network namespace: it listens on
-// localhost:4000 and 4173.
+// Runs alternate between the programs, in a rotating order; every run has its
+// own X server and fresh data folders. Run it in a private network namespace:
+// it listens on localhost:4000 and 4173.
 //
 // node bench/startup.mjs --host EXE --baseline EXE --page DIR --out FILE
 //                        [--runs N] [--settle-ms MS]
@@ -114,7 +114,10 @@ try {
   // page cache.
   for (const subject of SUBJECTS) await runOnce(subject);
   for (let round = 0; round < RUNS; round += 1) {
-    for (const subject of SUBJECTS) {
+    // Each round starts with the next program, so that none always follows
+    // the same one.
+    const order = SUBJECTS.map((_, i) => SUBJECTS[(round + i) % SUBJECTS.length]);
+    for (const subject of order) {
       const result = await runOnce(subject);
       runs[subject.name].push(result);
       const shown = result.error ?? `${result.startMs.toFixed(0)} ms, ${(result.rssKiB / 1024).toFixed(0)} MiB RSS`;
