@@ -8,7 +8,7 @@ const LEDGERLINE_NOTES =
 
 test('dashboard shows the hero, the counters, the runtime card, featured work and the latest release', async (ctx) => {
   const page = await openView(ctx, '/');
-  const text = await mainText(page);
+  // The counters and the release line have no loading line of their own, so wait for each.
   for (const expected of [
     'AVAILABLE FOR NEW PROJECTS · LISBON, PORTUGAL',
     'I Design & Build Digital Experiences.',
@@ -22,9 +22,9 @@ test('dashboard shows the hero, the counters, the runtime card, featured work an
     'Browse all',
     `Latest release: Ledgerline v1.8.0 — ${LEDGERLINE_NOTES.slice(0, 80)}`,
   ]) {
-    includes(expected)(text);
+    await until(page, includes(expected));
   }
-  assert.ok(!text.includes(LEDGERLINE_NOTES.slice(0, 81)), 'the notes are cut at 80 units');
+  assert.ok(!(await mainText(page)).includes(LEDGERLINE_NOTES.slice(0, 81)), 'the notes are cut at 80 units');
   const featured = page.locator('main a[href^="#/projects?slug="]');
   assert.deepEqual(await featured.evaluateAll((links) => links.map((a) => a.getAttribute('href'))), [
     '#/projects?slug=tidepool',
@@ -61,9 +61,8 @@ test('dashboard edge cases: empty categories count 0, notes never end in half a 
     { path: '/releases?pageSize=100', json: { items: [{ id: 1, platform: 'LINUX', version: '2.0', releasedAt: '2025-01-01', downloadCount: 0, releaseNotes: notes }], total: 250 } },
   ]);
   const page = await openView(ctx, '/');
-  const text = await mainText(page);
-  includes('CATEGORIES 0')(text);
-  includes('APP RELEASES 250')(text);
+  await until(page, includes('CATEGORIES 0'));
+  await until(page, includes('APP RELEASES 250'));
   const line = await page.locator('main p', { hasText: 'Latest release:' }).textContent();
   // No project: the title is left out; the pair that straddles unit 80 is dropped whole.
   assert.equal(line, `Latest release:  v2.0 — ${'a'.repeat(79)}`);

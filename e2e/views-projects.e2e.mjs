@@ -18,7 +18,7 @@ test('projects: the grid, search and category chips', async (ctx) => {
   for (const [query, expected] of [
     ['SQLITE', ['Ledgerline', 'Fieldnotes', 'sqlite sync kit']],
     ['benchmark', ['Ledgerline']], // found only in an editorial note
-    ['gtk', ['Quay', 'gtk-lens']],
+    ['gtk', ['Ledgerline', 'Quay', 'gtk-lens']],
     ['no such thing', []],
   ]) {
     await search.fill(query);
