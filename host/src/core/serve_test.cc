@@ -243,6 +243,32 @@ TEST(ServeCorruptEntryTest, ACorruptFileFallsBackToTheIndex) {
   EXPECT_EQ(response.headers.size(), 1u);
 }
 
+// The fixture page compiled in by bundle-gen, file names with spaces,
+// non-ASCII letters and URL delimiters included.
+TEST(ServeCompiledTest, ServesTheFixtureFoldersFilesByTheirEncodedNames) {
+  Result<HostConfig> config = BuildHostConfig();
+  ASSERT_TRUE(config.ok());
+  PageBundle bundle = PageBundle::Compiled();
+  std::string_view policy = config.value().content_security_policy;
+
+  ServeResponse odd = ServePageRequest(
+      bundle, policy,
+      "app://localhost/assets/odd%20name%20%E2%80%94%20%C3%A9%20%3F%23%2541%24%5B1%5D.txt?q");
+  EXPECT_EQ(odd.body, "odd but reachable\n");
+  EXPECT_EQ(odd.media_type, "text/plain");
+
+  ServeResponse empty = ServePageRequest(bundle, policy, "app://localhost/assets/empty.txt");
+  EXPECT_EQ(empty.status, 200);
+  EXPECT_EQ(empty.body, "");
+
+  ServeResponse guide = ServePageRequest(bundle, policy, "app://localhost/guide/");
+  EXPECT_THAT(guide.body, HasSubstr("<title>Guide</title>"));
+  ASSERT_EQ(guide.headers.size(), 1u);  // a page's own list is empty, the bundle's applies
+  ServeResponse script = ServePageRequest(bundle, policy, "app://localhost/assets/app.js");
+  EXPECT_THAT(guide.headers[0].second,
+              HasSubstr("script-src 'self' " + Sha256Source(script.body) + ";"));
+}
+
 TEST(MediaTypeTest, FollowsTheExtension) {
   struct Case {
     std::string_view path;

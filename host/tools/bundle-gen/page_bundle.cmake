@@ -26,6 +26,14 @@ function(av_add_page_bundle target page_dir)
     if(IS_DIRECTORY "${page_dir}")
       list(APPEND inputs "${page_dir}")
     endif()
+    # CMake lists and generated build files cannot carry a quote, backslash or
+    # semicolon in a path; say so now rather than fail obscurely in the build.
+    foreach(input IN LISTS inputs)
+      if(NOT EXISTS "${input}" OR input MATCHES "[\"\\\\]")
+        message(FATAL_ERROR "av_add_page_bundle: ${page_dir} holds a file name with a quote, "
+                            "backslash or semicolon, which the build cannot track: ${input}")
+      endif()
+    endforeach()
   endif()
 
   add_custom_command(
