@@ -10,9 +10,13 @@ namespace av {
 
 AppContext BuildAppContext() {
   Result<HostConfig> config = BuildHostConfig();
-  if (!config.ok()) Fatal(config.error().message);
+  if (!config.ok()) {
+    Fatal(config.error().message);
+  }
   Result<PackageMetadata> package = BuildPackageMetadata();
-  if (!package.ok()) Fatal(package.error().message);
+  if (!package.ok()) {
+    Fatal(package.error().message);
+  }
   return AppContext{std::move(config).value(), std::move(package).value(), PageBundle::Compiled(),
                     CompiledWindowIcon()};
 }

@@ -30,7 +30,9 @@ void WriteAll(int fd, std::string_view text) {
   while (!text.empty()) {
     const ssize_t written = write(fd, text.data(), text.size());
     if (written < 0) {
-      if (errno == EINTR) continue;
+      if (errno == EINTR) {
+        continue;
+      }
       return;
     }
     text.remove_prefix(static_cast<size_t>(written));
@@ -39,13 +41,15 @@ void WriteAll(int fd, std::string_view text) {
 
 }  // namespace
 
-void Fatal(std::string_view message, std::source_location where) {
-  std::string line = "fatal: thread '" + CurrentThreadName() + "' at ";
-  line += ShortSourcePath(where.file_name());
-  line += ':' + std::to_string(where.line()) + ": ";
-  for (const char c : message) line += (c == '\n' || c == '\r') ? ' ' : c;
-  line += '\n';
-  WriteAll(STDERR_FILENO, line);
+void Fatal(std::string_view message, const char* file, int line) {
+  std::string text = "fatal: thread '" + CurrentThreadName() + "' at ";
+  text += ShortSourcePath(file != nullptr ? file : "?");
+  text += ':' + std::to_string(line) + ": ";
+  for (const char c : message) {
+    text += (c == '\n' || c == '\r') ? ' ' : c;
+  }
+  text += '\n';
+  WriteAll(STDERR_FILENO, text);
   std::abort();
 }
 

@@ -1,7 +1,6 @@
 // The one way the host gives up during start-up.
 #pragma once
 
-#include <source_location>
 #include <string_view>
 
 namespace av {
@@ -13,7 +12,8 @@ namespace av {
 // "host/" on. Line breaks inside `message` become spaces so the diagnostic
 // stays one line. Safe on any thread; with standard error on /dev/null the
 // line is simply lost.
-[[noreturn]] void Fatal(std::string_view message,
-                        std::source_location where = std::source_location::current());
+// The default arguments capture the caller's location.
+[[noreturn]] void Fatal(std::string_view message, const char* file = __builtin_FILE(),
+                        int line = __builtin_LINE());
 
 }  // namespace av

@@ -7,7 +7,6 @@
 
 #include <csignal>
 #include <functional>
-#include <source_location>
 #include <string>
 
 namespace av {
@@ -34,11 +33,17 @@ ChildEnd RunInChild(const std::function<void()>& body) {
   ChildEnd end;
   char buffer[512];
   ssize_t got;
-  while ((got = read(pipe_fds[0], buffer, sizeof buffer)) > 0) end.error_output.append(buffer, got);
+  while ((got = read(pipe_fds[0], buffer, sizeof buffer)) > 0) {
+    end.error_output.append(buffer, got);
+  }
   close(pipe_fds[0]);
   waitpid(pid, &end.wait_status, 0);
   return end;
 }
+
+// The diagnostic names the line of the Fatal() call.
+constexpr int kFatalLine = __LINE__ + 1;
+[[noreturn]] void FatalFromKnownLine(const char* message) { Fatal(message); }
 
 TEST(FatalTest, WritesOneDiagnosticLineThenAborts) {
   struct Case {
@@ -57,16 +62,15 @@ TEST(FatalTest, WritesOneDiagnosticLineThenAborts) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
-    const std::source_location where = std::source_location::current();
     const ChildEnd end = RunInChild([&] {
       pthread_setname_np(pthread_self(), c.thread_name);
-      Fatal(c.message, where);
+      FatalFromKnownLine(c.message);
     });
     ASSERT_TRUE(WIFSIGNALED(end.wait_status));
     EXPECT_EQ(WTERMSIG(end.wait_status), SIGABRT);
     EXPECT_EQ(end.error_output, std::string("fatal: thread '") + c.shown_thread +
                                     "' at host/src/core/fatal_test.cc:" +
-                                    std::to_string(where.line()) + ": " + c.shown_message + "\n");
+                                    std::to_string(kFatalLine) + ": " + c.shown_message + "\n");
   }
 }
 

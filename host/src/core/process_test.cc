@@ -30,18 +30,32 @@ bool IsReadWrite(int fd) { return (fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDWR; }
 void CloseAndRepair(std::initializer_list<int> closed) {
   // A pipe stands in for the streams that stay open, so it is recognisable.
   int pipe_fds[2];
-  if (pipe(pipe_fds) != 0) _exit(10);
-  for (int fd = 0; fd <= 2; ++fd) dup2(pipe_fds[1], fd);
+  if (pipe(pipe_fds) != 0) {
+    _exit(10);
+  }
+  for (int fd = 0; fd <= 2; ++fd) {
+    dup2(pipe_fds[1], fd);
+  }
   close(pipe_fds[0]);
   close(pipe_fds[1]);
-  for (const int fd : closed) close(fd);
+  for (const int fd : closed) {
+    close(fd);
+  }
 
-  if (!ReopenClosedStandardStreams().ok()) _exit(11);
+  if (!ReopenClosedStandardStreams().ok()) {
+    _exit(11);
+  }
   for (int fd = 0; fd <= 2; ++fd) {
     const bool was_closed = std::find(closed.begin(), closed.end(), fd) != closed.end();
-    if (was_closed && !(IsDevNull(fd) && IsReadWrite(fd))) _exit(20 + fd);
-    if (was_closed && (fcntl(fd, F_GETFD) & FD_CLOEXEC) != 0) _exit(30 + fd);
-    if (!was_closed && IsDevNull(fd)) _exit(40 + fd);
+    if (was_closed && !(IsDevNull(fd) && IsReadWrite(fd))) {
+      _exit(20 + fd);
+    }
+    if (was_closed && (fcntl(fd, F_GETFD) & FD_CLOEXEC) != 0) {
+      _exit(30 + fd);
+    }
+    if (!was_closed && IsDevNull(fd)) {
+      _exit(40 + fd);
+    }
   }
   _exit(0);
 }
@@ -56,9 +70,13 @@ TEST(ProcessTest, ReopensEachClosedStandardStreamOnDevNull) {
 
 // Writes to a pipe whose reader is gone.
 void WriteToBrokenPipe(bool ignore_sigpipe) {
-  if (ignore_sigpipe && !IgnoreSigpipe().ok()) _exit(11);
+  if (ignore_sigpipe && !IgnoreSigpipe().ok()) {
+    _exit(11);
+  }
   int pipe_fds[2];
-  if (pipe(pipe_fds) != 0) _exit(10);
+  if (pipe(pipe_fds) != 0) {
+    _exit(10);
+  }
   close(pipe_fds[0]);
   const bool broken = write(pipe_fds[1], "x", 1) == -1 && errno == EPIPE;
   _exit(broken ? 0 : 12);
@@ -76,13 +94,19 @@ TEST(ProcessTest, ThreadNamesLongerThanTheKernelAllowsAreRefused) {
 }
 
 void PrepareWithAllStreamsClosed() {
-  for (int fd = 0; fd <= 2; ++fd) close(fd);
+  for (int fd = 0; fd <= 2; ++fd) {
+    close(fd);
+  }
   PrepareProcess();
   char name[16] = {};
   pthread_getname_np(pthread_self(), name, sizeof name);
-  if (std::strcmp(name, "main") != 0) _exit(20);
+  if (std::strcmp(name, "main") != 0) {
+    _exit(20);
+  }
   for (int fd = 0; fd <= 2; ++fd) {
-    if (!IsDevNull(fd)) _exit(21 + fd);
+    if (!IsDevNull(fd)) {
+      _exit(21 + fd);
+    }
   }
   struct sigaction current = {};
   sigaction(SIGPIPE, nullptr, &current);

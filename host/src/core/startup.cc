@@ -45,7 +45,9 @@ Status RunOnThread(const char* name, std::size_t stack_bytes, const std::functio
     error_number = pthread_create(&thread, &attributes, RunThreadWork, &thread_work);
   }
   pthread_attr_destroy(&attributes);
-  if (error_number != 0) return ThreadStartError(stack_bytes, error_number);
+  if (error_number != 0) {
+    return ThreadStartError(stack_bytes, error_number);
+  }
   pthread_join(thread, nullptr);
   return Status::Ok();
 }

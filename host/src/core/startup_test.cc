@@ -112,7 +112,9 @@ TEST_F(StartupTest, PageOriginServesTheContextsBundleUnderItsPolicyEvenAfterRun)
   EXPECT_EQ(index.body, "<!doctype html><title>t</title>");
   bool has_policy = false;
   for (const auto& [name, value] : index.headers) {
-    if (name == "Content-Security-Policy") has_policy = value.starts_with("default-src 'self'");
+    if (name == "Content-Security-Policy") {
+      has_policy = value.starts_with("default-src 'self'");
+    }
   }
   EXPECT_TRUE(has_policy);
 

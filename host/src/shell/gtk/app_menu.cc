@@ -48,7 +48,9 @@ void Quit(GSimpleAction*, GVariant*, gpointer app) noexcept {
 
 void CloseWindow(GSimpleAction*, GVariant*, gpointer app) noexcept {
   // A close request, as the title bar's button makes it.
-  if (GtkWindow* window = ActiveWindow(app)) gtk_window_close(window);
+  if (GtkWindow* window = ActiveWindow(app)) {
+    gtk_window_close(window);
+  }
 }
 
 void RunEditingCommand(gpointer app, const char* command) {
@@ -78,7 +80,9 @@ void SelectAll(GSimpleAction*, GVariant*, gpointer app) noexcept {
 
 void ToggleFullscreen(GSimpleAction*, GVariant*, gpointer app) noexcept {
   GtkWindow* window = ActiveWindow(app);
-  if (window == nullptr) return;
+  if (window == nullptr) {
+    return;
+  }
   GdkWindow* surface = gtk_widget_get_window(GTK_WIDGET(window));
   const bool fullscreen =
       surface != nullptr && (gdk_window_get_state(surface) & GDK_WINDOW_STATE_FULLSCREEN) != 0;
@@ -90,12 +94,16 @@ void ToggleFullscreen(GSimpleAction*, GVariant*, gpointer app) noexcept {
 }
 
 void Minimize(GSimpleAction*, GVariant*, gpointer app) noexcept {
-  if (GtkWindow* window = ActiveWindow(app)) gtk_window_iconify(window);
+  if (GtkWindow* window = ActiveWindow(app)) {
+    gtk_window_iconify(window);
+  }
 }
 
 void Zoom(GSimpleAction*, GVariant*, gpointer app) noexcept {
   GtkWindow* window = ActiveWindow(app);
-  if (window == nullptr) return;
+  if (window == nullptr) {
+    return;
+  }
   if (gtk_window_is_maximized(window)) {
     gtk_window_unmaximize(window);
   } else {

@@ -47,7 +47,9 @@ std::vector<GtkWindow*> ShownWindows() {
   std::vector<GtkWindow*> shown;
   GList* toplevels = gtk_window_list_toplevels();
   for (GList* item = toplevels; item != nullptr; item = item->next) {
-    if (gtk_widget_get_visible(GTK_WIDGET(item->data))) shown.push_back(GTK_WINDOW(item->data));
+    if (gtk_widget_get_visible(GTK_WIDGET(item->data))) {
+      shown.push_back(GTK_WINDOW(item->data));
+    }
   }
   g_list_free(toplevels);
   return shown;
@@ -78,7 +80,9 @@ gboolean Step(gpointer data) {
   switch (session->stage) {
     case 0:
       for (GtkWindow* window : ShownWindows()) {
-        if (!GTK_IS_APPLICATION_WINDOW(window)) continue;
+        if (!GTK_IS_APPLICATION_WINDOW(window)) {
+          continue;
+        }
         session->window_titles.emplace_back(gtk_window_get_title(window));
         WebKitWebView* view = gtk::WebViewOf(window);
         const char* title = view != nullptr ? webkit_web_view_get_title(view) : nullptr;
@@ -110,7 +114,9 @@ gboolean Step(gpointer data) {
     }
     default:
       for (GtkWindow* window : ShownWindows()) {
-        if (!GTK_IS_ABOUT_DIALOG(window)) continue;
+        if (!GTK_IS_ABOUT_DIALOG(window)) {
+          continue;
+        }
         session->about_name = gtk_about_dialog_get_program_name(GTK_ABOUT_DIALOG(window));
         session->about_version = gtk_about_dialog_get_version(GTK_ABOUT_DIALOG(window));
         gtk_widget_destroy(GTK_WIDGET(window));

@@ -34,7 +34,9 @@ Status Validate(const WindowConfig& config) {
 }
 
 std::string PageUrl(std::string_view origin, std::string_view page) {
-  if (page.starts_with('/')) page.remove_prefix(1);
+  if (page.starts_with('/')) {
+    page.remove_prefix(1);
+  }
   return std::string(origin) + "/" + std::string(page);
 }
 
@@ -53,7 +55,9 @@ void ApplySizeLimits(GtkWindow* window, const WindowConfig& config) {
     geometry.max_height = config.max_height ? Pixels(*config.max_height) : G_MAXINT / 4;
     hints |= GDK_HINT_MAX_SIZE;
   }
-  if (hints != 0) gtk_window_set_geometry_hints(window, nullptr, &geometry, GdkWindowHints(hints));
+  if (hints != 0) {
+    gtk_window_set_geometry_hints(window, nullptr, &geometry, GdkWindowHints(hints));
+  }
 }
 
 void ApplyPlacement(GtkWindow* window, const WindowConfig& config) {
@@ -62,17 +66,29 @@ void ApplyPlacement(GtkWindow* window, const WindowConfig& config) {
   } else if (config.center) {
     gtk_window_set_position(window, GTK_WIN_POS_CENTER);
   }
-  if (config.always_on_top) gtk_window_set_keep_above(window, TRUE);
-  if (config.always_on_bottom) gtk_window_set_keep_below(window, TRUE);
-  if (config.visible_on_all_workspaces) gtk_window_stick(window);
-  if (config.maximized) gtk_window_maximize(window);
-  if (config.fullscreen) gtk_window_fullscreen(window);
+  if (config.always_on_top) {
+    gtk_window_set_keep_above(window, TRUE);
+  }
+  if (config.always_on_bottom) {
+    gtk_window_set_keep_below(window, TRUE);
+  }
+  if (config.visible_on_all_workspaces) {
+    gtk_window_stick(window);
+  }
+  if (config.maximized) {
+    gtk_window_maximize(window);
+  }
+  if (config.fullscreen) {
+    gtk_window_fullscreen(window);
+  }
 }
 
 }  // namespace
 
 Result<GdkPixbuf*> IconPixbuf(const WindowIcon& icon) {
-  if (const Status usable = CheckWindowIcon(icon); !usable.ok()) return usable.error();
+  if (const Status usable = CheckWindowIcon(icon); !usable.ok()) {
+    return usable.error();
+  }
   // GdkPixbuf's RGBA is straight alpha, as the compiled icon is.
   GBytes* pixels = g_bytes_new(icon.rgba.data(), icon.rgba.size());
   GdkPixbuf* pixbuf = gdk_pixbuf_new_from_bytes(pixels, GDK_COLORSPACE_RGB, TRUE, 8, icon.width,
@@ -84,9 +100,13 @@ Result<GdkPixbuf*> IconPixbuf(const WindowIcon& icon) {
 Result<GtkWindow*> CreateMainWindow(GtkApplication* app, const WindowConfig& config,
                                     const WindowIcon& icon, std::string_view page_origin,
                                     const std::function<GtkWidget*()>& make_web_view) {
-  if (const Status valid = Validate(config); !valid.ok()) return valid.error();
+  if (const Status valid = Validate(config); !valid.ok()) {
+    return valid.error();
+  }
   Result<GdkPixbuf*> pixbuf = IconPixbuf(icon);
-  if (!pixbuf.ok()) return pixbuf.error();
+  if (!pixbuf.ok()) {
+    return pixbuf.error();
+  }
 
   GtkWindow* window = GTK_WINDOW(gtk_application_window_new(app));
   gtk_window_set_title(window, config.title.c_str());
