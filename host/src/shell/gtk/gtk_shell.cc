@@ -15,7 +15,9 @@ std::unique_ptr<Shell> CreateShell() { return std::make_unique<gtk::GtkShell>();
 namespace gtk {
 
 GtkShell::~GtkShell() {
-  if (web_context_ != nullptr) g_object_unref(web_context_);
+  if (web_context_ != nullptr) {
+    g_object_unref(web_context_);
+  }
 }
 
 void GtkShell::RouteScheme(std::string_view scheme, SchemeHandler handler) {
@@ -50,13 +52,15 @@ Result<int> GtkShell::Run(const AppContext& context) {
   return status;
 }
 
-void GtkShell::OnStartup(GtkApplication* app, gpointer self) {
+void GtkShell::OnStartup(GtkApplication* app, gpointer self) noexcept {
   InstallAppMenu(app, *static_cast<GtkShell*>(self)->context_);
 }
 
-void GtkShell::OnActivate(GtkApplication* app, gpointer self) {
+void GtkShell::OnActivate(GtkApplication* app, gpointer self) noexcept {
   auto* shell = static_cast<GtkShell*>(self);
-  if (shell->activated_) return;
+  if (shell->activated_) {
+    return;
+  }
   shell->activated_ = true;
   try {
     shell->CreateWindows(app);
@@ -67,17 +71,23 @@ void GtkShell::OnActivate(GtkApplication* app, gpointer self) {
 
 void GtkShell::CreateWindows(GtkApplication* app) {
   web_context_ = CreateWebContext(context_->config.identifier);
-  if (bridge_factory_) bridge_ = bridge_factory_(*context_);
+  if (bridge_factory_) {
+    bridge_ = bridge_factory_(*context_);
+  }
   for (const auto& [scheme, handler] : schemes_) {
     RoutePageScheme(web_context_, scheme.c_str(), handler.get());
   }
   for (const WindowConfig& window : context_->config.windows) {
-    if (!window.create) continue;
+    if (!window.create) {
+      continue;
+    }
     const Result<GtkWindow*> created =
         CreateMainWindow(app, window, context_->icon, kPageOrigin, [this, &window] {
           return CreateWebView(web_context_, document_start_scripts_, bridge_, window.label);
         });
-    if (!created.ok()) Fatal("Failed to setup app: " + created.error().message);
+    if (!created.ok()) {
+      Fatal("Failed to setup app: " + created.error().message);
+    }
   }
 }
 

@@ -31,8 +31,8 @@ class GtkShell final : public Shell {
   Result<int> Run(const AppContext& context) override;
 
  private:
-  static void OnStartup(GtkApplication* app, gpointer self);
-  static void OnActivate(GtkApplication* app, gpointer self);
+  static void OnStartup(GtkApplication* app, gpointer self) noexcept;
+  static void OnActivate(GtkApplication* app, gpointer self) noexcept;
   void CreateWindows(GtkApplication* app);
 
   std::vector<std::pair<std::string, std::unique_ptr<SchemeHandler>>> schemes_;

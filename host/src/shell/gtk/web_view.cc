@@ -43,7 +43,9 @@ GtkWidget* CreateWebView(WebKitWebContext* context,
 
   WebKitSettings* settings = webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view));
   webkit_settings_set_enable_developer_extras(settings, FALSE);
-  if (bridge) AttachBridge(WEBKIT_WEB_VIEW(view), std::move(bridge), window_label);
+  if (bridge) {
+    AttachBridge(WEBKIT_WEB_VIEW(view), std::move(bridge), window_label);
+  }
   return view;
 }
 
