@@ -34,6 +34,15 @@ Reply FetchStream(const nlohmann::json& args) {
   return Reply::Failure("No streamed data with id " + shown);
 }
 
+// The task that opens `request` (scope check, then the launcher).
+Deferred OpenUrlTask(UrlScope scope, std::string launcher, OpenUrlRequest request) {
+  return Deferred{
+      [scope = std::move(scope), launcher = std::move(launcher), request = std::move(request)] {
+        Status opened = OpenUrl(scope, launcher, request);
+        return opened.ok() ? Reply::Json("null") : Reply::Failure(opened.error().message);
+      }};
+}
+
 std::optional<Reply> WindowQuery(std::string_view command, const WindowQueries& window) {
   auto size_json = [](PixelSize size) {
     return Dump(nlohmann::ordered_json{{"width", size.width}, {"height", size.height}});
@@ -100,11 +109,8 @@ BridgeOutcome BridgeRouter::HandleFamilyCommand(std::string_view id, std::string
   if (family == "opener" && command == "open_url") {
     Result<OpenUrlRequest> request = ParseOpenUrlArgs(args);
     if (!request.ok()) return Reply::Failure(request.error().message);
-    return Deferred{[scope = settings_.grant.opener_scope, launcher = settings_.url_launcher,
-                     request = std::move(request).value()] {
-      Status opened = OpenUrl(scope, launcher, request);
-      return opened.ok() ? Reply::Json("null") : Reply::Failure(opened.error().message);
-    }};
+    return OpenUrlTask(settings_.grant.opener_scope, settings_.url_launcher,
+                       std::move(request).value());
   }
   if (family == "opener" && command == "reveal_item_in_dir") {
     Result<std::string> path = ParseRevealArgs(args);
@@ -131,11 +137,7 @@ std::optional<Deferred> BridgeRouter::OpenRefusedNavigation(std::string_view url
   if (!CheckUrlScope(settings_.grant.opener_scope, request.url, request.with).ok()) {
     return std::nullopt;
   }
-  return Deferred{[scope = settings_.grant.opener_scope, launcher = settings_.url_launcher,
-                   request = std::move(request)] {
-    Status opened = OpenUrl(scope, launcher, request);
-    return opened.ok() ? Reply::Json("null") : Reply::Failure(opened.error().message);
-  }};
+  return OpenUrlTask(settings_.grant.opener_scope, settings_.url_launcher, std::move(request));
 }
 
 }  // namespace av
