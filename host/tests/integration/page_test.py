@@ -42,7 +42,11 @@ def run_page_once(exe, env, log_path, reports, end):
 
 
 def main(exe):
-    work = tempfile.mkdtemp(prefix="host-page-")
+    with tempfile.TemporaryDirectory(prefix="host-page-") as work:
+        check_in(exe, work)
+
+
+def check_in(exe, work):
     env = {**os.environ, "XDG_DATA_HOME": f"{work}/data", "XDG_CACHE_HOME": f"{work}/cache"}
     reports = Listener(PORT_IN_POLICY)
     outside = Listener(PORT_OUTSIDE_POLICY)

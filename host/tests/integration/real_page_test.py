@@ -13,7 +13,11 @@ from desktop import Host, Listener, TestFailure, WindowManager, check, close_win
 
 
 def main(exe):
-    work = tempfile.mkdtemp(prefix="host-real-page-")
+    with tempfile.TemporaryDirectory(prefix="host-real-page-") as work:
+        check_in(exe, work)
+
+
+def check_in(exe, work):
     env = {**os.environ, "XDG_DATA_HOME": f"{work}/data", "XDG_CACHE_HOME": f"{work}/cache"}
     api = Listener(4000)
     try:

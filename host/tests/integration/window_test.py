@@ -56,7 +56,11 @@ def key_chord(keys):
 
 
 def main(exe):
-    work = tempfile.mkdtemp(prefix="host-window-")
+    with tempfile.TemporaryDirectory(prefix="host-window-") as work:
+        check_in(exe, work)
+
+
+def check_in(exe, work):
     env = {**os.environ, "XDG_DATA_HOME": f"{work}/data", "XDG_CACHE_HOME": f"{work}/cache"}
     ways_to_end = [
         ("close button, streams closed", close_by_window_manager, True),
