@@ -15,6 +15,10 @@ async function samples(page) {
   });
 }
 
+// Focus and theme changes fade colours in; read them once the fades are over.
+const transitionsDone = (page) =>
+  page.waitForFunction(() => document.getAnimations().every((a) => a.playState !== 'running'));
+
 const style = (page, selector, property) =>
   page.$eval(selector, (el, p) => getComputedStyle(el).getPropertyValue(p), property);
 
@@ -35,6 +39,7 @@ test('component classes and base rules follow the tokens of each palette', async
   assert.equal(await style(page, 'html', 'color-scheme'), 'dark');
 
   await page.evaluate(() => document.documentElement.setAttribute('data-theme', 'light'));
+  await transitionsDone(page);
   assert.equal(await style(page, '#card', 'background-color'), 'rgb(248, 245, 240)');
   assert.equal(await style(page, 'html', 'color-scheme'), 'light');
   assert.equal(await style(page, 'html', '--pt-radius-lg'), '14px');
@@ -47,10 +52,12 @@ test('keyboard focus draws the accent outline, except on inputs, which turn thei
   await samples(page);
 
   await page.focus('#field');
+  await transitionsDone(page);
   assert.equal(await style(page, '#field', 'outline-style'), 'none');
   assert.equal(await style(page, '#field', 'border-top-color'), 'rgb(255, 77, 141)');
 
   await page.keyboard.press('Tab'); // the disabled primary button is skipped
+  await transitionsDone(page);
   assert.equal(await page.evaluate(() => document.activeElement.id), 'secondary');
   assert.equal(await style(page, '#secondary', 'outline-style'), 'solid');
   assert.equal(await style(page, '#secondary', 'outline-width'), '2px');
