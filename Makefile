@@ -48,10 +48,10 @@ lint:
 	npx tsc --noEmit
 
 bench: deps
-	bash bench/run
+	@bash bench/run
 
 bench-check:
-	node bench/check.mjs
+	@node bench/check.mjs
 
 clean:
 	rm -rf build dist
