@@ -13,7 +13,9 @@ std::string AppInfoJson(const PackageMetadata& package) {
 }
 
 bool DispatchAppCommand(const PackageMetadata& package, const AppCall& call) {
-  if (call.name != "app_info") return false;
+  if (call.name != "app_info") {
+    return false;
+  }
   // Arguments are ignored: app_info takes none, and extra ones do no harm.
   call.respond(Reply::Json(AppInfoJson(package)));
   return true;

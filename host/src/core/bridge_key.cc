@@ -18,18 +18,24 @@ Result<BridgeKey> BridgeKey::Generate() {
   }
   Result<std::string> text = Z85Encode(bytes);
   bytes.fill(0);
-  if (!text.ok()) return text.error();
+  if (!text.ok()) {
+    return text.error();
+  }
   return BridgeKey(std::move(text).value());
 }
 
 BridgeKey BridgeKey::GenerateOrDie() {
   Result<BridgeKey> key = Generate();
-  if (!key.ok()) Fatal(key.error().message);
+  if (!key.ok()) {
+    Fatal(key.error().message);
+  }
   return std::move(key).value();
 }
 
 bool BridgeKey::Matches(std::string_view candidate) const {
-  if (candidate.size() != text_.size()) return false;
+  if (candidate.size() != text_.size()) {
+    return false;
+  }
   unsigned char difference = 0;
   for (std::size_t i = 0; i < text_.size(); ++i) {
     difference |= static_cast<unsigned char>(text_[i] ^ candidate[i]);

@@ -26,13 +26,15 @@ TEST(BridgeKeyTest, TwoKeysDiffer) {
 
 TEST(BridgeKeyTest, MatchesOnlyItsOwnText) {
   BridgeKey key = BridgeKey::GenerateOrDie();
-  std::string text = key.text();
+  const std::string& text = key.text();
   EXPECT_TRUE(key.Matches(text));
   std::string last_changed = text;
   last_changed.back() = last_changed.back() == 'a' ? 'b' : 'a';
   const std::string kOthers[] = {"", text.substr(0, 19), text + "0", last_changed,
                                  BridgeKey::GenerateOrDie().text()};
-  for (const std::string& other : kOthers) EXPECT_FALSE(key.Matches(other)) << other;
+  for (const std::string& other : kOthers) {
+    EXPECT_FALSE(key.Matches(other)) << other;
+  }
 }
 
 }  // namespace

@@ -7,7 +7,9 @@ namespace {
 std::optional<Error> CheckMember(const nlohmann::json& message, const char* name,
                                  nlohmann::json::value_t type, const char* type_name) {
   auto it = message.find(name);
-  if (it == message.end()) return Error{std::string("member \"") + name + "\" is missing"};
+  if (it == message.end()) {
+    return Error{std::string("member \"") + name + "\" is missing"};
+  }
   if (it->type() != type) {
     return Error{std::string("member \"") + name + "\" is not " + type_name};
   }
@@ -22,13 +24,19 @@ Result<BridgeMessage> ParseBridgeMessage(std::string_view text) {
                  std::to_string(kMaxBridgeMessageBytes)};
   }
   nlohmann::json message = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (message.is_discarded()) return Error{"message is not valid JSON"};
-  if (!message.is_object()) return Error{"message is not an object"};
+  if (message.is_discarded()) {
+    return Error{"message is not valid JSON"};
+  }
+  if (!message.is_object()) {
+    return Error{"message is not an object"};
+  }
   using Type = nlohmann::json::value_t;
   for (auto [name, type, type_name] :
        {std::tuple{"key", Type::string, "a string"}, std::tuple{"cmd", Type::string, "a string"},
         std::tuple{"args", Type::object, "an object"}}) {
-    if (auto fault = CheckMember(message, name, type, type_name)) return *fault;
+    if (auto fault = CheckMember(message, name, type, type_name)) {
+      return *fault;
+    }
   }
   return BridgeMessage{.key = message["key"].get<std::string>(),
                        .cmd = message["cmd"].get<std::string>(),

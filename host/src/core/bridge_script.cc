@@ -37,7 +37,9 @@ std::string RenderBridgeScript(std::string_view template_text, const BridgeScrip
   std::size_t pos = 0;
   while (pos < template_text.size()) {
     std::size_t next = template_text.find("%%", pos);
-    if (next == std::string_view::npos) break;
+    if (next == std::string_view::npos) {
+      break;
+    }
     out.append(template_text, pos, next - pos);
     std::string_view rest = template_text.substr(next);
     bool filled = false;
@@ -54,7 +56,9 @@ std::string RenderBridgeScript(std::string_view template_text, const BridgeScrip
       pos = next + 2;
     }
   }
-  if (pos < template_text.size()) out.append(template_text, pos);
+  if (pos < template_text.size()) {
+    out.append(template_text, pos);
+  }
   return out;
 }
 

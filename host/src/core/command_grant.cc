@@ -12,7 +12,9 @@ constexpr std::string_view kCorePrefix = "core:";
 constexpr int kMaxSetDepth = 16;
 
 std::string GrantFamily(std::string_view family_id) {
-  if (family_id.starts_with(kCorePrefix)) family_id.remove_prefix(kCorePrefix.size());
+  if (family_id.starts_with(kCorePrefix)) {
+    family_id.remove_prefix(kCorePrefix.size());
+  }
   return std::string(family_id);
 }
 
@@ -37,8 +39,12 @@ class Resolver {
         return Error{"unknown permission family in " + std::string(reference)};
       }
     }
-    if (!family) return Error{"permission " + std::string(reference) + " names no family"};
-    if (name == "default") return AddDefaultSet(*family, depth);
+    if (!family) {
+      return Error{"permission " + std::string(reference) + " names no family"};
+    }
+    if (name == "default") {
+      return AddDefaultSet(*family, depth);
+    }
     const Permission* permission = family->FindPermission(name);
     if (!permission) {
       return Error{"unknown permission " + std::string(name) + " in family " + family->id};
@@ -56,7 +62,9 @@ class Resolver {
     }
     for (const std::string& member : family.default_set) {
       Status added = Add(member, &family, depth + 1);
-      if (!added.ok()) return added;
+      if (!added.ok()) {
+        return added;
+      }
     }
     expanding_.erase(family.id);
     return Status::Ok();
@@ -79,12 +87,16 @@ class Resolver {
 
   // A permission reached twice (through two sets) is still one grant.
   void AddOnce(std::vector<CommandGrant>& entries) {
-    if (entries.empty()) entries.push_back(entry_);
+    if (entries.empty()) {
+      entries.push_back(entry_);
+    }
   }
 
   static void AppendNew(std::vector<std::string>& into, const std::vector<std::string>& from) {
     for (const std::string& item : from) {
-      if (std::find(into.begin(), into.end(), item) == into.end()) into.push_back(item);
+      if (std::find(into.begin(), into.end(), item) == into.end()) {
+        into.push_back(item);
+      }
     }
   }
 
@@ -95,7 +107,9 @@ class Resolver {
 };
 
 bool Matches(const CommandGrant& entry, const CommandCaller& caller) {
-  if (entry.context != caller.context) return false;
+  if (entry.context != caller.context) {
+    return false;
+  }
   return std::any_of(entry.windows.begin(), entry.windows.end(), [&](const std::string& pattern) {
     return GlobMatch(pattern, caller.window_label);
   });
@@ -104,7 +118,9 @@ bool Matches(const CommandGrant& entry, const CommandCaller& caller) {
 bool AnyMatches(const std::map<GrantKey, std::vector<CommandGrant>>& table, std::string_view family,
                 std::string_view command, const CommandCaller& caller) {
   auto it = table.find(GrantKey{std::string(family), std::string(command)});
-  if (it == table.end()) return false;
+  if (it == table.end()) {
+    return false;
+  }
   return std::any_of(it->second.begin(), it->second.end(),
                      [&](const CommandGrant& entry) { return Matches(entry, caller); });
 }
@@ -122,7 +138,9 @@ Result<ResolvedGrant> ResolveGrant(const PermissionCatalogue& catalogue,
   Resolver resolver(catalogue, capability);
   for (const std::string& reference : capability.permissions) {
     Status added = resolver.Add(reference, nullptr, 0);
-    if (!added.ok()) return added.error();
+    if (!added.ok()) {
+      return added.error();
+    }
   }
   return resolver.Take();
 }

@@ -10,7 +10,9 @@ namespace {
 const ResolvedGrant& MainGrant() {
   static const ResolvedGrant grant = [] {
     Result<ResolvedGrant> resolved = ResolveGrant(BuiltInCatalogue(), MainWindowCapability());
-    if (!resolved.ok()) ADD_FAILURE() << resolved.error().message;
+    if (!resolved.ok()) {
+      ADD_FAILURE() << resolved.error().message;
+    }
     return resolved.ok() ? resolved.value() : ResolvedGrant{};
   }();
   return grant;

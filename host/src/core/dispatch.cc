@@ -43,28 +43,42 @@ Deferred OpenUrlTask(UrlScope scope, std::string launcher, OpenUrlRequest reques
       }};
 }
 
-std::optional<Reply> WindowQuery(std::string_view command, const WindowQueries& window) {
-  auto size_json = [](PixelSize size) {
-    return Dump(nlohmann::ordered_json{{"width", size.width}, {"height", size.height}});
-  };
-  auto flag = [](bool value) { return Reply::Json(value ? "true" : "false"); };
-  if (command == "title") return Reply::Json(Dump(nlohmann::json(window.Title())));
-  if (command == "is_maximized") return flag(window.IsMaximized());
-  if (command == "is_fullscreen") return flag(window.IsFullscreen());
-  if (command == "is_focused") return flag(window.IsFocused());
-  if (command == "is_visible") return flag(window.IsVisible());
-  if (command == "is_resizable") return flag(window.IsResizable());
-  if (command == "is_decorated") return flag(window.IsDecorated());
-  if (command == "inner_size") return Reply::Json(size_json(window.InnerSize()));
-  if (command == "outer_size") return Reply::Json(size_json(window.OuterSize()));
-  if (command == "scale_factor") return Reply::Json(Dump(nlohmann::json(window.ScaleFactor())));
+Reply JsonReply(const nlohmann::json& value) { return Reply::Json(Dump(value)); }
+
+Reply SizeReply(PixelSize size) {
+  return Reply::Json(Dump(nlohmann::ordered_json{{"width", size.width}, {"height", size.height}}));
+}
+
+// The window family's queries this host answers.
+using WindowQuery = Reply (*)(const WindowQueries&);
+constexpr std::pair<std::string_view, WindowQuery> kWindowQueries[] = {
+    {"title", [](const WindowQueries& w) { return JsonReply(w.Title()); }},
+    {"is_maximized", [](const WindowQueries& w) { return JsonReply(w.IsMaximized()); }},
+    {"is_fullscreen", [](const WindowQueries& w) { return JsonReply(w.IsFullscreen()); }},
+    {"is_focused", [](const WindowQueries& w) { return JsonReply(w.IsFocused()); }},
+    {"is_visible", [](const WindowQueries& w) { return JsonReply(w.IsVisible()); }},
+    {"is_resizable", [](const WindowQueries& w) { return JsonReply(w.IsResizable()); }},
+    {"is_decorated", [](const WindowQueries& w) { return JsonReply(w.IsDecorated()); }},
+    {"inner_size", [](const WindowQueries& w) { return SizeReply(w.InnerSize()); }},
+    {"outer_size", [](const WindowQueries& w) { return SizeReply(w.OuterSize()); }},
+    {"scale_factor", [](const WindowQueries& w) { return JsonReply(w.ScaleFactor()); }},
+};
+
+std::optional<Reply> AnswerWindowQuery(std::string_view command, const WindowQueries& window) {
+  for (const auto& [name, query] : kWindowQueries) {
+    if (name == command) {
+      return query(window);
+    }
+  }
   return std::nullopt;
 }
 
 }  // namespace
 
 bool IsPageOriginUrl(std::string_view url) {
-  if (!url.starts_with(kPageOrigin)) return false;
+  if (!url.starts_with(kPageOrigin)) {
+    return false;
+  }
   std::string_view rest = url.substr(kPageOrigin.size());
   // Anything but the end, a path, a query or a fragment would make the host
   // part longer ("app://localhost.evil") or add a port or user info.
@@ -82,8 +96,12 @@ BridgeOutcome BridgeRouter::Handle(std::string_view message_text,
     return Drop{"bridge: dropped a message whose bridge key did not match"};
   }
   const std::string& id = message.cmd;
-  if (!caller.origin_is_local) return NotAllowed(id);
-  if (id == kStreamCommand) return FetchStream(message.args);
+  if (!caller.origin_is_local) {
+    return NotAllowed(id);
+  }
+  if (id == kStreamCommand) {
+    return FetchStream(message.args);
+  }
 
   std::optional<FamilyCommand> split = SplitCommandId(id);
   if (!split) {
@@ -92,7 +110,9 @@ BridgeOutcome BridgeRouter::Handle(std::string_view message_text,
                  .args = message.args,
                  .window_label = caller.window_label,
                  .respond = [&answer](Reply reply) { answer = std::move(reply); }};
-    if (DispatchAppCommand(settings_.package, call) && answer) return *std::move(answer);
+    if (DispatchAppCommand(settings_.package, call) && answer) {
+      return *std::move(answer);
+    }
     return Reply::Failure("Command " + id + " not found");
   }
   CommandCaller who{.window_label = caller.window_label, .context = CallerContext::kLocal};
@@ -108,26 +128,37 @@ BridgeOutcome BridgeRouter::HandleFamilyCommand(std::string_view id, std::string
                                                 const BridgeCaller& caller) const {
   if (family == "opener" && command == "open_url") {
     Result<OpenUrlRequest> request = ParseOpenUrlArgs(args);
-    if (!request.ok()) return Reply::Failure(request.error().message);
+    if (!request.ok()) {
+      return Reply::Failure(request.error().message);
+    }
     return OpenUrlTask(settings_.grant.opener_scope, settings_.url_launcher,
                        std::move(request).value());
   }
   if (family == "opener" && command == "reveal_item_in_dir") {
     Result<std::string> path = ParseRevealArgs(args);
-    if (!path.ok()) return Reply::Failure(path.error().message);
+    if (!path.ok()) {
+      return Reply::Failure(path.error().message);
+    }
     return Deferred{[launcher = settings_.url_launcher, path = std::move(path).value()] {
       Status shown = RevealItemInDir(path, launcher);
       return shown.ok() ? Reply::Json("null") : Reply::Failure(shown.error().message);
     }};
   }
   if (family == "app") {
-    if (command == "name") return Reply::Json(Dump(nlohmann::json(settings_.product_name)));
-    if (command == "version")
-      return Reply::Json(Dump(nlohmann::json(FormatSemVer(settings_.package.version))));
-    if (command == "identifier") return Reply::Json(Dump(nlohmann::json(settings_.identifier)));
+    if (command == "name") {
+      return JsonReply(settings_.product_name);
+    }
+    if (command == "version") {
+      return JsonReply(FormatSemVer(settings_.package.version));
+    }
+    if (command == "identifier") {
+      return JsonReply(settings_.identifier);
+    }
   }
   if (family == "window" && caller.window) {
-    if (std::optional<Reply> answer = WindowQuery(command, *caller.window)) return *answer;
+    if (std::optional<Reply> answer = AnswerWindowQuery(command, *caller.window)) {
+      return *answer;
+    }
   }
   return Reply::Failure("Command " + std::string(id) + " is not available in this host");
 }

@@ -28,7 +28,9 @@ PackageMetadata Package(std::string_view version) {
   package.version_text = std::string(version);
   Result<SemVer> parsed = ParseSemVer(version);
   EXPECT_TRUE(parsed.ok());
-  if (parsed.ok()) package.version = parsed.value();
+  if (parsed.ok()) {
+    package.version = parsed.value();
+  }
   return package;
 }
 
@@ -53,7 +55,9 @@ const BridgeCaller kMain{.origin_is_local = true, .window_label = "main", .windo
 
 // The immediate reply of an outcome, or a failure naming what came instead.
 Reply Immediate(const BridgeOutcome& outcome) {
-  if (const Reply* reply = std::get_if<Reply>(&outcome)) return *reply;
+  if (const Reply* reply = std::get_if<Reply>(&outcome)) {
+    return *reply;
+  }
   return Reply::Failure(std::holds_alternative<Drop>(outcome) ? "<dropped>" : "<deferred>");
 }
 
@@ -214,7 +218,9 @@ TEST(DispatchTest, OnlyThePageOriginIsLocal) {
       {"", false},
       {"app://", false},
   };
-  for (const OriginCase& c : kCases) EXPECT_EQ(IsPageOriginUrl(c.url), c.local) << c.url;
+  for (const OriginCase& c : kCases) {
+    EXPECT_EQ(IsPageOriginUrl(c.url), c.local) << c.url;
+  }
 }
 
 }  // namespace

@@ -21,7 +21,9 @@ std::shared_ptr<const BridgeRouter> MakeBridgeRouter(const BridgeKey& key,
                                                      const AppContext& context,
                                                      const std::string& url_launcher) {
   Result<ResolvedGrant> grant = ResolveGrant(BuiltInCatalogue(), MainWindowCapability());
-  if (!grant.ok()) Fatal("the main window's command grant: " + grant.error().message);
+  if (!grant.ok()) {
+    Fatal("the main window's command grant: " + grant.error().message);
+  }
   return std::make_shared<const BridgeRouter>(
       key, BridgeSettings{.grant = std::move(grant).value(),
                           .package = context.package,

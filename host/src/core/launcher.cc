@@ -18,7 +18,9 @@ Status RunLauncher(std::string_view program, const std::vector<std::string>& arg
   argv.reserve(args.size() + 2);
   argv.push_back(program_text.data());
   std::vector<std::string> owned_args = args;
-  for (std::string& arg : owned_args) argv.push_back(arg.data());
+  for (std::string& arg : owned_args) {
+    argv.push_back(arg.data());
+  }
   argv.push_back(nullptr);
 
   GError* error = nullptr;
@@ -34,7 +36,9 @@ Status RunLauncher(std::string_view program, const std::vector<std::string>& arg
   }
   if (WIFEXITED(wait_status)) {
     int code = WEXITSTATUS(wait_status);
-    if (code == 0) return Status::Ok();
+    if (code == 0) {
+      return Status::Ok();
+    }
     return Error{program_text + " exited with status " + std::to_string(code)};
   }
   if (WIFSIGNALED(wait_status)) {

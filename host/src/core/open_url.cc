@@ -19,11 +19,15 @@ Result<OpenUrlRequest> ParseOpenUrlArgs(const nlohmann::json& args) {
   if (url == args.end()) {
     return Error{"command " + std::string(kCommand) + " missing required key url"};
   }
-  if (!url->is_string()) return NotAString("url", *url);
+  if (!url->is_string()) {
+    return NotAString("url", *url);
+  }
   OpenUrlRequest request{.url = url->get<std::string>()};
   auto with = args.find("with");
   if (with != args.end() && !with->is_null()) {
-    if (!with->is_string()) return NotAString("with", *with);
+    if (!with->is_string()) {
+      return NotAString("with", *with);
+    }
     request.with = with->get<std::string>();
   }
   return request;
@@ -31,7 +35,9 @@ Result<OpenUrlRequest> ParseOpenUrlArgs(const nlohmann::json& args) {
 
 Status OpenUrl(const UrlScope& scope, std::string_view launcher, const OpenUrlRequest& request) {
   Status allowed = CheckUrlScope(scope, request.url, request.with);
-  if (!allowed.ok()) return allowed;
+  if (!allowed.ok()) {
+    return allowed;
+  }
   // "--" ends the launcher's options: a URL can never be read as one.
   return RunLauncher(launcher, {"--", request.url});
 }

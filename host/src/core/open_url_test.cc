@@ -23,7 +23,9 @@ class OpenUrlTest : public testing::Test {
     failing_launcher_ = WriteLauncher("fails", 3);
   }
   void TearDown() override {
-    for (const char* name : {"argv", "ok", "fails"}) g_remove((dir_ + "/" + name).c_str());
+    for (const char* name : {"argv", "ok", "fails"}) {
+      g_remove((dir_ + "/" + name).c_str());
+    }
     g_rmdir(dir_.c_str());
   }
 

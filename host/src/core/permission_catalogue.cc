@@ -18,7 +18,9 @@ PermissionFamily MakeFamily(std::string id, std::string_view granted, std::strin
       family.commands.push_back(command);
       family.permissions.push_back(Permission{.id = "allow-" + name, .allow = {command}});
       family.permissions.push_back(Permission{.id = "deny-" + name, .deny = {command}});
-      if (in_default) family.default_set.push_back("allow-" + name);
+      if (in_default) {
+        family.default_set.push_back("allow-" + name);
+      }
     }
   };
   add(granted, true);

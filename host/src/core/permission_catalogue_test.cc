@@ -15,7 +15,9 @@ TEST(PermissionCatalogueTest, HasTheTenFamiliesAndCore) {
   const char* kFamilies[] = {"core:app",    "core:event",     "core:image", "core:menu",
                              "core:path",   "core:resources", "core:tray",  "core:webview",
                              "core:window", "opener",         "core"};
-  for (const char* id : kFamilies) EXPECT_NE(BuiltInCatalogue().FindFamily(id), nullptr) << id;
+  for (const char* id : kFamilies) {
+    EXPECT_NE(BuiltInCatalogue().FindFamily(id), nullptr) << id;
+  }
   EXPECT_EQ(BuiltInCatalogue().families.size(), std::size(kFamilies));
 }
 
@@ -37,7 +39,9 @@ TEST(PermissionCatalogueTest, EveryCommandHasAllowAndDenyWithoutDescriptionOrSco
 
 TEST(PermissionCatalogueTest, DefaultSetsListOnlyTheirOwnAllowPermissions) {
   for (const PermissionFamily& family : BuiltInCatalogue().families) {
-    if (family.id == "core") continue;
+    if (family.id == "core") {
+      continue;
+    }
     for (const std::string& member : family.default_set) {
       EXPECT_TRUE(member.starts_with("allow-")) << family.id << " " << member;
       EXPECT_NE(family.FindPermission(member), nullptr) << family.id << " " << member;

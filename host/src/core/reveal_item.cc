@@ -47,7 +47,9 @@ bool ShowItemsOverDbus(const std::string& path) {
 
 Result<std::string> ParseRevealArgs(const nlohmann::json& args) {
   auto path = args.find("path");
-  if (path == args.end()) return Error{"command reveal_item_in_dir missing required key path"};
+  if (path == args.end()) {
+    return Error{"command reveal_item_in_dir missing required key path"};
+  }
   if (!path->is_string()) {
     return Error{std::string("command reveal_item_in_dir: path must be a string, not ") +
                  path->type_name()};
@@ -64,10 +66,14 @@ Status RevealItemInDir(std::string_view path, std::string_view launcher) {
   if (!g_file_test(path_text.c_str(), G_FILE_TEST_EXISTS)) {
     return Error{"Failed to reveal " + path_text + ": no such file or folder"};
   }
-  if (ShowItemsOverDbus(path_text)) return Status::Ok();
+  if (ShowItemsOverDbus(path_text)) {
+    return Status::Ok();
+  }
   GCharPtr folder(g_path_get_dirname(path_text.c_str()));
   Status opened = RunLauncher(launcher, {"--", folder.get()});
-  if (!opened.ok()) return Error{"Failed to reveal " + path_text + ": " + opened.error().message};
+  if (!opened.ok()) {
+    return Error{"Failed to reveal " + path_text + ": " + opened.error().message};
+  }
   return Status::Ok();
 }
 

@@ -23,7 +23,9 @@ class PrivateSessionBus {
   explicit PrivateSessionBus(bool with_file_manager) {
     bus_ = g_test_dbus_new(G_TEST_DBUS_NONE);
     g_test_dbus_up(bus_);
-    if (with_file_manager) StartFileManager();
+    if (with_file_manager) {
+      StartFileManager();
+    }
   }
 
   ~PrivateSessionBus() {
@@ -68,7 +70,9 @@ class PrivateSessionBus {
             g_variant_get(parameters, "(as&s)", &uris, &startup_id);
             const char* uri = nullptr;
             std::lock_guard<std::mutex> lock(bus->mutex_);
-            while (g_variant_iter_next(uris, "&s", &uri)) bus->shown_.emplace_back(uri);
+            while (g_variant_iter_next(uris, "&s", &uri)) {
+              bus->shown_.emplace_back(uri);
+            }
             g_variant_iter_free(uris);
             g_dbus_method_invocation_return_value(invocation, nullptr);
           },
@@ -81,7 +85,9 @@ class PrivateSessionBus {
           connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
           "RequestName", g_variant_new("(su)", "org.freedesktop.FileManager1", 0u), nullptr,
           G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
-      if (reply != nullptr) g_variant_unref(reply);
+      if (reply != nullptr) {
+        g_variant_unref(reply);
+      }
       ready = true;
       g_main_loop_run(loop_);
       g_dbus_node_info_unref(node);
@@ -89,7 +95,9 @@ class PrivateSessionBus {
       g_object_unref(connection);
       g_main_context_pop_thread_default(context_);
     });
-    while (!ready) std::this_thread::yield();
+    while (!ready) {
+      std::this_thread::yield();
+    }
   }
 
   GTestDBus* bus_ = nullptr;
@@ -116,7 +124,9 @@ class RevealItemTest : public testing::Test {
     g_chmod(launcher_.c_str(), 0755);
   }
   void TearDown() override {
-    for (const std::string& path : {file_, launcher_, dir_ + "/argv"}) g_remove(path.c_str());
+    for (const std::string& path : {file_, launcher_, dir_ + "/argv"}) {
+      g_remove(path.c_str());
+    }
     g_rmdir(dir_.c_str());
   }
   std::string Launched() const {

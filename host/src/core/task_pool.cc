@@ -42,7 +42,9 @@ GThreadPool* Pool(std::string* start_error) {
       g_clear_error(&error);
     }
   });
-  if (!pool) *start_error = error_text;
+  if (!pool) {
+    *start_error = error_text;
+  }
   return pool;
 }
 

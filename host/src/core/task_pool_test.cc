@@ -18,13 +18,17 @@ TEST(TaskPoolTest, RunsWorkOffTheMainThreadAndAnswersOnIt) {
   for (int i = 0; i < kTasks; ++i) {
     RunTask(
         [i, main_id, &off_main] {
-          if (std::this_thread::get_id() != main_id) g_atomic_int_inc(&off_main);
+          if (std::this_thread::get_id() != main_id) {
+            g_atomic_int_inc(&off_main);
+          }
           return i % 2 ? Reply::Json(std::to_string(i)) : Reply::Failure("no " + std::to_string(i));
         },
-        [&answers, main_id, loop](Reply reply) {
+        [&answers, main_id, loop](const Reply& reply) {
           EXPECT_EQ(std::this_thread::get_id(), main_id);
           answers.push_back((reply.ok ? "ok " : "fail ") + reply.text);
-          if (answers.size() == kTasks) g_main_loop_quit(loop);
+          if (answers.size() == kTasks) {
+            g_main_loop_quit(loop);
+          }
         });
   }
   EXPECT_TRUE(answers.empty());  // nothing is answered before the loop runs

@@ -21,9 +21,13 @@ UrlScope DefaultUrlScope() {
 Status CheckUrlScope(const UrlScope& scope, std::string_view url,
                      const std::optional<std::string>& with) {
   bool allowed = !AnyMatches(scope.deny, url) && AnyMatches(scope.allow, url) && !with;
-  if (allowed) return Status::Ok();
+  if (allowed) {
+    return Status::Ok();
+  }
   std::string text = "Not allowed to open url " + std::string(url);
-  if (with) text += " with " + *with;
+  if (with) {
+    text += " with " + *with;
+  }
   return Error{text};
 }
 

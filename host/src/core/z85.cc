@@ -12,7 +12,9 @@ static_assert(kAlphabet.size() == 85);
 // Maps a character to its digit, or -1 outside the alphabet.
 constexpr std::array<int, 256> MakeDigitTable() {
   std::array<int, 256> table{};
-  for (int& entry : table) entry = -1;
+  for (int& entry : table) {
+    entry = -1;
+  }
   for (std::size_t i = 0; i < kAlphabet.size(); ++i) {
     table[static_cast<unsigned char>(kAlphabet[i])] = static_cast<int>(i);
   }
@@ -70,7 +72,9 @@ Result<std::vector<std::uint8_t>> Z85Decode(std::string_view text) {
 
 bool IsZ85Text(std::string_view text) {
   for (char c : text) {
-    if (kDigits[static_cast<unsigned char>(c)] < 0) return false;
+    if (kDigits[static_cast<unsigned char>(c)] < 0) {
+      return false;
+    }
   }
   return true;
 }

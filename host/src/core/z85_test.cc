@@ -31,7 +31,9 @@ TEST(Z85Test, ExtremeGroupsUseTheAlphabetEnds) {
 
 TEST(Z85Test, RoundTripsEveryByteValue) {
   std::vector<std::uint8_t> bytes(256);
-  for (int i = 0; i < 256; ++i) bytes[i] = static_cast<std::uint8_t>(255 - i);
+  for (int i = 0; i < 256; ++i) {
+    bytes[i] = static_cast<std::uint8_t>(255 - i);
+  }
   Result<std::string> text = Z85Encode(bytes);
   ASSERT_TRUE(text.ok());
   EXPECT_EQ(text.value().size(), 320u);

@@ -1,6 +1,5 @@
 #include "shell/gtk/bridge_channel.h"
 
-#include <cstdio>
 #include <exception>
 #include <optional>
 #include <string>
@@ -32,7 +31,7 @@ struct Endpoint {
 };
 using EndpointRef = std::shared_ptr<Endpoint>;
 
-void WriteLogLine(const std::string& line) { std::fputs((line + "\n").c_str(), stderr); }
+void WriteLogLine(const std::string& line) { g_printerr("%s\n", line.c_str()); }
 
 // Answers `reply` with a JSON text (which the bridge script parses) or a
 // failure text (which it rejects with).
@@ -48,7 +47,9 @@ void Answer(WebKitScriptMessageReply* reply, JSCContext* context, const Reply& a
 
 // Owns a string JSC handed over; null stays nullopt.
 std::optional<std::string> TakeText(char* text) {
-  if (text == nullptr) return std::nullopt;
+  if (text == nullptr) {
+    return std::nullopt;
+  }
   std::string owned(text);
   g_free(text);
   return owned;
@@ -57,7 +58,9 @@ std::optional<std::string> TakeText(char* text) {
 // The message as JSON text: the bridge script posts a string; anything else a
 // page posts is serialised so the core can say what is wrong with it.
 std::optional<std::string> MessageText(JSCValue* value) {
-  if (jsc_value_is_string(value)) return TakeText(jsc_value_to_string(value));
+  if (jsc_value_is_string(value)) {
+    return TakeText(jsc_value_to_string(value));
+  }
   std::optional<std::string> json = TakeText(jsc_value_to_json(value, 0));
   // A value whose serialisation throws (a cycle, a throwing toJSON) leaves an
   // exception on the context that must not leak into later replies.
@@ -71,7 +74,9 @@ void Handle(Endpoint& endpoint, JSCValue* value, WebKitScriptMessageReply* reply
   GtkWidget* toplevel =
       endpoint.view != nullptr ? gtk_widget_get_toplevel(GTK_WIDGET(endpoint.view)) : nullptr;
   std::optional<GtkWindowQueries> window;
-  if (toplevel != nullptr && GTK_IS_WINDOW(toplevel)) window.emplace(GTK_WINDOW(toplevel));
+  if (toplevel != nullptr && GTK_IS_WINDOW(toplevel)) {
+    window.emplace(GTK_WINDOW(toplevel));
+  }
 
   BridgeCaller caller{.origin_is_local = uri != nullptr && IsPageOriginUrl(uri),
                       .window_label = endpoint.window_label,
@@ -87,7 +92,7 @@ void Handle(Endpoint& endpoint, JSCValue* value, WebKitScriptMessageReply* reply
   } else {
     JSCContext* context = JSC_CONTEXT(g_object_ref(jsc_value_get_context(value)));
     webkit_script_message_reply_ref(reply);
-    RunTask(std::move(std::get<Deferred>(outcome).work), [reply, context](Reply answer) {
+    RunTask(std::move(std::get<Deferred>(outcome).work), [reply, context](const Reply& answer) {
       Answer(reply, context, answer);
       webkit_script_message_reply_unref(reply);
       g_object_unref(context);

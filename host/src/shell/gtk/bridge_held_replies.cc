@@ -3,7 +3,9 @@
 namespace av::gtk {
 
 HeldReplies::~HeldReplies() {
-  for (WebKitScriptMessageReply* reply : replies_) webkit_script_message_reply_unref(reply);
+  for (WebKitScriptMessageReply* reply : replies_) {
+    webkit_script_message_reply_unref(reply);
+  }
 }
 
 void HeldReplies::Hold(WebKitScriptMessageReply* reply) {

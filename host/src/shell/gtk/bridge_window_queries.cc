@@ -39,7 +39,9 @@ PixelSize GtkWindowQueries::InnerSize() const {
 
 PixelSize GtkWindowQueries::OuterSize() const {
   GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window_));
-  if (gdk_window == nullptr) return InnerSize();
+  if (gdk_window == nullptr) {
+    return InnerSize();
+  }
   GdkRectangle frame = {};
   gdk_window_get_frame_extents(gdk_window, &frame);
   const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(window_));
