@@ -10,6 +10,7 @@ import queue
 import re
 import socket
 import subprocess
+import sys
 import threading
 import time
 
@@ -24,6 +25,15 @@ class TestFailure(Exception):
 def check(condition, message):
     if not condition:
         raise TestFailure(message)
+
+
+def run_test(main):
+    """Runs main with the command-line arguments; a failed check exits 1 with its message."""
+    try:
+        main(*sys.argv[1:])
+    except (TestFailure, subprocess.CalledProcessError) as failure:
+        print(f"FAILED: {failure}", file=sys.stderr)
+        sys.exit(1)
 
 
 def run(*args):

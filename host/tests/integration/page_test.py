@@ -11,11 +11,9 @@ Usage: page_test.py <policy-probe host executable>   (under xvfb-run)
 
 import json
 import os
-import subprocess
-import sys
 import tempfile
 
-from desktop import Host, Listener, TestFailure, WindowManager, check, close_window, run
+from desktop import Host, Listener, WindowManager, check, close_window, run, run_test
 
 PORT_IN_POLICY = 4000
 PORT_OUTSIDE_POLICY = 4001
@@ -75,8 +73,4 @@ def check_in(exe, work):
 
 
 if __name__ == "__main__":
-    try:
-        main(sys.argv[1])
-    except (TestFailure, subprocess.CalledProcessError) as failure:
-        print(f"FAILED: {failure}", file=sys.stderr)
-        sys.exit(1)
+    run_test(main)

@@ -5,11 +5,9 @@ Usage: real_page_test.py <host executable built with the localhost:4000 API base
 """
 
 import os
-import subprocess
-import sys
 import tempfile
 
-from desktop import Host, Listener, TestFailure, WindowManager, check, close_window
+from desktop import Host, Listener, WindowManager, check, close_window, run_test
 
 
 def main(exe):
@@ -40,8 +38,4 @@ def check_in(exe, work):
 
 
 if __name__ == "__main__":
-    try:
-        main(sys.argv[1])
-    except (TestFailure, subprocess.CalledProcessError) as failure:
-        print(f"FAILED: {failure}", file=sys.stderr)
-        sys.exit(1)
+    run_test(main)

@@ -6,11 +6,9 @@ Usage: window_test.py <host executable>   (under xvfb-run, display 1920x1080)
 
 import os
 import re
-import subprocess
-import sys
 import tempfile
 
-from desktop import (TITLE, Host, TestFailure, WindowManager, check, close_window, run,
+from desktop import (TITLE, Host, WindowManager, check, close_window, run, run_test,
                      window_geometry, xprop)
 
 
@@ -85,8 +83,4 @@ def check_in(exe, work):
 
 
 if __name__ == "__main__":
-    try:
-        main(sys.argv[1])
-    except (TestFailure, subprocess.CalledProcessError) as failure:
-        print(f"FAILED: {failure}", file=sys.stderr)
-        sys.exit(1)
+    run_test(main)
