@@ -15,6 +15,7 @@ import { launchUnderXvfb } from './lib/launch.mjs';
 import { treeMemory } from './lib/process-tree.mjs';
 import { serveFolder } from './lib/static-server.mjs';
 import { median, sleep } from './lib/stats.mjs';
+import { CHROMIUM, CHROMIUM_ARGS } from '../e2e/lib/browser.mjs';
 
 const { values: options } = parseArgs({
   options: {
@@ -50,13 +51,8 @@ const SUBJECTS = [
   {
     name: 'chromium',
     argv: (workDir) => [
-      '/usr/bin/chromium',
-      '--no-sandbox',
-      '--disable-gpu',
-      '--no-first-run',
-      '--disable-background-networking',
-      '--disable-component-update',
-      '--disable-sync',
+      CHROMIUM,
+      ...CHROMIUM_ARGS,
       `--user-data-dir=${join(workDir, 'chromium-profile')}`,
       '--window-size=1280,820',
       `--app=http://localhost:${PAGE_PORT}/index.html`,
