@@ -1,7 +1,7 @@
 // Skills, Experience and Resume.
 import assert from 'node:assert/strict';
 import { test } from './lib/harness.mjs';
-import { includes, mainText, openView, openedTab, retryRecovers } from './lib/views.mjs';
+import { includes, mainText, openView, openedTab, retryRecovers, settled } from './lib/views.mjs';
 
 test('skills: one card per group in order of first appearance, with level bars', async (ctx) => {
   const page = await openView(ctx, '/skills');
@@ -60,6 +60,7 @@ test('resume: without a CV the notice shows; a failed profile shows neither', as
 
   ctx.api.fault({ path: '/profile', status: 500 });
   await page.reload();
+  await settled(page);
   const text = await mainText(page);
   assert.ok(!text.includes("hasn't been uploaded") && !text.includes('Open CV'), text);
   includes('University of Porto')(text);
