@@ -64,3 +64,64 @@ test('keyboard focus draws the accent outline, except on inputs, which turn thei
   assert.equal(await style(page, '#secondary', 'outline-color'), 'rgb(255, 77, 141)');
   assert.equal(await style(page, '#secondary', 'outline-offset'), '2px');
 });
+
+/** Reads, in the page, the colours that a placeholder's initials sit on and their own colour, as [r, g, b, a]. */
+function placeholderColours(page, title) {
+  return page.evaluate((t) => {
+    const rgba = (css) => {
+      const [r, g, b, a = 1] = css.match(/[\d.]+/g).map(Number);
+      return [r, g, b, a];
+    };
+    const probe = document.createElement('span');
+    document.body.append(probe);
+    const token = (name) => {
+      probe.style.color = `var(${name})`;
+      return rgba(getComputedStyle(probe).color);
+    };
+    const colours = { elevated: token('--pt-elevated'), accent: token('--pt-accent'), accentAlt: token('--pt-accent-alt') };
+    probe.remove();
+    const card = [...document.querySelectorAll('main article')].find((a) => a.querySelector('h3')?.textContent === t);
+    const initials = card.querySelector('.initials');
+    return { ...colours, text: initials.textContent, initials: rgba(getComputedStyle(initials).color) };
+  }, title);
+}
+
+/** `top` with its alpha laid over the opaque `bottom`. */
+const over = ([r, g, b, a], bottom) => [r, g, b].map((c, i) => a * c + (1 - a) * bottom[i]);
+
+function contrast(one, two) {
+  const luminance = (rgb) => {
+    const [r, g, b] = rgb.map((c) => {
+      const s = c / 255;
+      return s <= 0.04045 ? s / 12.92 : ((s + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  };
+  const [hi, lo] = [luminance(one), luminance(two)].sort((x, y) => y - x);
+  return (hi + 0.05) / (lo + 0.05);
+}
+
+test('placeholder initials: white at 80 % on the dark art, at least 3:1 on every part of the light art', async (ctx) => {
+  for (const theme of ['dark', 'light']) {
+    const page = await ctx.newPage();
+    await page.addInitScript((t) => localStorage.setItem('portfolio.theme', t), theme);
+    await page.goto(ctx.url('/apps'));
+    await page.locator('main article h3', { hasText: 'Wayfinder' }).waitFor();
+    await transitionsDone(page);
+    const c = await placeholderColours(page, 'Wayfinder');
+    assert.equal(c.text, 'W');
+    if (theme === 'dark') {
+      assert.deepEqual(c.initials, [255, 255, 255, 0.8]);
+      continue;
+    }
+    // The art is the elevated colour under two glows: the accent at 55 % and the second accent at 40 %.
+    for (const [part, background] of [
+      ['base', c.elevated],
+      ['accent glow', over([...c.accent.slice(0, 3), 0.55], c.elevated)],
+      ['second glow', over([...c.accentAlt.slice(0, 3), 0.4], c.elevated)],
+    ]) {
+      const ratio = contrast(over(c.initials, background), background);
+      assert.ok(ratio >= 3, `light theme: initials reach only ${ratio.toFixed(2)}:1 on the ${part}`);
+    }
+  }
+});

@@ -3,7 +3,7 @@ import assert from 'node:assert/strict';
 import { eventually, test } from './lib/harness.mjs';
 import { includes, mainText, openView, openedTab, retryRecovers, settled, until } from './lib/views.mjs';
 
-const cardTitles = (page) => page.locator('main button article h3').allInnerTexts();
+const cardTitles = (page) => page.locator('main article h3').allInnerTexts();
 
 test('projects: the grid, search and category chips', async (ctx) => {
   const page = await openView(ctx, '/projects');
@@ -66,11 +66,11 @@ test('projects: #/projects?slug= opens the detail with gallery, releases and dow
 
 test('projects: selecting, replacing and closing the detail steps through the history', async (ctx) => {
   const page = await openView(ctx, '/projects');
-  await page.locator('main button', { hasText: 'Tidepool' }).click();
+  await page.getByRole('button', { name: 'Tidepool', exact: true }).click();
   const panel = page.getByRole('complementary', { name: 'Project details' });
   await until(page, includes('Tidepool turns raw harmonic tide tables'));
   assert.match(page.url(), /#\/projects\?slug=tidepool$/);
-  await page.locator('main button', { hasText: 'Fieldnotes' }).first().click();
+  await page.getByRole('button', { name: 'Fieldnotes', exact: true }).click();
   // A description of only editorial notes falls back to the summary; no site, no gallery images.
   await until(page, includes('Voice and photo notes for field researchers, tagged by place and time.'));
   assert.equal(await panel.getByRole('button', { name: 'Visit site' }).count(), 0);

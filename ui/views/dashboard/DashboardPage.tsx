@@ -43,9 +43,7 @@ function Dashboard() {
         {(list) => (
           <div class="grid grid-cols-3 gap-4">
             {pickFeatured(pageItems<ProjectSummary>(list)).map((p, i) => (
-              <a key={keyOf(p, i)} href={`#/projects?slug=${textOf(p.slug)}`} class="block rounded-2xl">
-                <ProjectCard project={p} />
-              </a>
+              <ProjectCard key={keyOf(p, i)} project={p} href={`#/projects?slug=${textOf(p.slug)}`} />
             ))}
           </div>
         )}

@@ -28,11 +28,7 @@ function ProjectGrid({ list, search, selected, onSelect }: GridProps) {
     <div class={`grid gap-4 ${selected ? 'grid-cols-2' : 'grid-cols-3'}`}>
       {shown.map((p, i) => {
         const slug = textOf(p.slug);
-        return (
-          <button key={keyOf(p, i)} type="button" class="block min-w-0 rounded-2xl text-left" onClick={() => onSelect(slug)}>
-            <ProjectCard project={p} active={slug === selected} />
-          </button>
-        );
+        return <ProjectCard key={keyOf(p, i)} project={p} active={slug === selected} onSelect={() => onSelect(slug)} />;
       })}
     </div>
   );

@@ -16,7 +16,7 @@ export function CoverPlaceholder({ seed, label }: Props) {
       class="absolute inset-0 flex items-center justify-center"
       style={{ background: placeholderBackground(safeSeed) }}
     >
-      <span class="font-display text-5xl italic text-white/80" aria-hidden="true">
+      <span class="initials font-display text-5xl italic" aria-hidden="true">
         {initials(safeLabel)}
       </span>
     </div>

@@ -1,4 +1,4 @@
-import { cleanup, render, screen } from '@testing-library/preact';
+import { cleanup, fireEvent, render, screen } from '@testing-library/preact';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { setApiBase } from '../../data/api';
 import type { ProjectSummary } from '../../data/model';
@@ -45,6 +45,33 @@ describe('ProjectCard', () => {
   it('marks the active card with the accent border', () => {
     const { container } = render(<ProjectCard project={base} active />);
     expect(container.querySelector('article')!.classList.contains('border-accent')).toBe(true);
+  });
+
+  it('without a link or handler has no control', () => {
+    const { container } = render(<ProjectCard project={base} />);
+    expect(container.querySelector('a, button')).toBeNull();
+  });
+
+  it('as a link keeps the article and its heading, and names the link by the title', () => {
+    const { container } = render(<ProjectCard project={base} href="#/projects?slug=tidepool" />);
+    const link = screen.getByRole('link', { name: 'my cool project' });
+    expect(link.getAttribute('href')).toBe('#/projects?slug=tidepool');
+    expect(link.closest('h3')).not.toBeNull();
+    expect(container.firstElementChild!.tagName).toBe('ARTICLE');
+  });
+
+  it('as a button calls its handler and marks the active card as current', () => {
+    let pressed = 0;
+    render(<ProjectCard project={base} active onSelect={() => pressed++} />);
+    const button = screen.getByRole('button', { name: 'my cool project' });
+    expect(button.getAttribute('aria-current')).toBe('true');
+    fireEvent.click(button);
+    expect(pressed).toBe(1);
+  });
+
+  it('names the control of a project without a title', () => {
+    render(<ProjectCard project={{ ...base, title: '' }} onSelect={() => {}} />);
+    expect(screen.getByRole('button', { name: 'Untitled project' })).toBeTruthy();
   });
 
   it('survives members of the wrong type', () => {

@@ -1,3 +1,4 @@
+import type { ComponentChildren } from 'preact';
 import type { ProjectSummary } from '../../data/model';
 import { CoverPlaceholder } from './CoverPlaceholder';
 import { safeMediaSrc } from './safeUrl';
@@ -12,35 +13,58 @@ interface Props {
   project: ProjectSummary;
   /** Marks the card of the selected project. */
   active?: boolean;
+  /** Makes the whole card a link to this address. */
+  href?: string;
+  /** Makes the whole card a button that calls this. */
+  onSelect?: () => void;
 }
 
 /**
- * A project's cover (or placeholder art), category, title and summary. It does
- * not handle clicks; views wrap it in a link or button.
+ * A project's cover (or placeholder art), category, title and summary. Given
+ * `href` or `onSelect`, the title becomes a link or button whose hit area is
+ * stretched over the whole card, so the card stays one valid article whose
+ * only control is named by the project's title.
  */
-export function ProjectCard({ project, active = false }: Props) {
+export function ProjectCard({ project, active = false, href, onSelect }: Props) {
   const cover = project.cover;
   const coverUrl = typeof cover?.url === 'string' ? cover.url : undefined;
   // A cover whose address is not a web address (javascript:, data:) is never placed in src.
   const coverSrc = safeMediaSrc(coverUrl);
+  const title = shown(project.title);
+  // A project without a title still gets a control a screen reader can name.
+  const label = title === '' ? 'Untitled project' : undefined;
+  let heading: ComponentChildren = title;
+  if (href !== undefined) {
+    heading = (
+      <a class="card-link" href={href} aria-label={label}>
+        {title}
+      </a>
+    );
+  } else if (onSelect) {
+    heading = (
+      <button type="button" class="card-link" aria-label={label} aria-current={active || undefined} onClick={onSelect}>
+        {title}
+      </button>
+    );
+  }
   return (
     <article
-      class={`card overflow-hidden transition hover:border-foreground/20 ${active ? 'border-accent' : ''}`}
+      class={`card relative overflow-hidden transition hover:border-foreground/20 ${active ? 'border-accent' : ''}`}
     >
       <div class="relative aspect-[16/10] w-full">
         {coverUrl !== undefined ? (
           <img
             class="absolute inset-0 size-full object-cover"
             src={coverSrc}
-            alt={typeof cover?.alt === 'string' ? cover.alt : shown(project.title)}
+            alt={typeof cover?.alt === 'string' ? cover.alt : title}
           />
         ) : (
-          <CoverPlaceholder seed={shown(project.slug)} label={shown(project.title)} />
+          <CoverPlaceholder seed={shown(project.slug)} label={title} />
         )}
       </div>
       <div class="p-4">
         <p class="eyebrow">{project.category ? shown(project.category.name) : 'Project'}</p>
-        <h3 class="mt-1 font-semibold">{shown(project.title)}</h3>
+        <h3 class="mt-1 font-semibold break-words">{heading}</h3>
         <p class="mt-1 line-clamp-2 text-sm text-muted">{cleanText(project.summary)}</p>
       </div>
     </article>
