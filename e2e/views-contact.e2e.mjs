@@ -98,3 +98,54 @@ test('contact: a success whose body is not JSON is reported as a failure', async
   assert.ok(!(await status.innerText()).includes('Message sent'));
   assert.equal(await status.evaluate((el) => el.classList.contains('text-danger')), true);
 });
+
+const DRAFT = { Name: 'Grace Hopper', Email: 'grace@example.org', 'Subject (optional)': 'Compilers', Message: 'Half a thought about' };
+
+/** Opens the contact view in `page` and waits for its form. */
+async function showContact(ctx, page) {
+  await page.goto(ctx.url('/contact'));
+  await page.getByLabel('Message').waitFor();
+}
+
+test('contact: the draft comes back after another view, a reload and a restart, and a failed send keeps it', async (ctx) => {
+  const profile = await ctx.tempDir();
+  let context = await ctx.launchProfile(profile);
+  let page = context.pages()[0] ?? (await context.newPage());
+  await showContact(ctx, page);
+  await fill(page, DRAFT);
+  const typed = Object.values(DRAFT);
+
+  await page.locator('aside nav a', { hasText: 'Skills' }).click();
+  await page.locator('main h1', { hasText: 'Skills' }).waitFor();
+  await page.locator('aside nav a', { hasText: 'Contact' }).click();
+  assert.deepEqual(await fieldValues(page), typed, 'after another view');
+
+  await page.reload();
+  await page.getByLabel('Message').waitFor();
+  assert.deepEqual(await fieldValues(page), typed, 'after a reload');
+  await context.close();
+
+  context = await ctx.launchProfile(profile);
+  page = context.pages()[0] ?? (await context.newPage());
+  await showContact(ctx, page);
+  assert.deepEqual(await fieldValues(page), typed, 'after a restart');
+
+  ctx.api.fault({ path: '/messages', method: 'POST', status: 503, json: { message: 'Try later' } });
+  await page.getByRole('button', { name: 'Send message' }).click();
+  await until(page, includes('Try later'));
+  await page.reload();
+  await page.getByLabel('Message').waitFor();
+  assert.deepEqual(await fieldValues(page), typed, 'after a failed send');
+});
+
+test('contact: only a successful send clears the draft', async (ctx) => {
+  const page = await openView(ctx, '/contact');
+  await fill(page, GOOD);
+  assert.match(await page.evaluate(() => localStorage.getItem('portfolio.contactDraft')), /Hello there, Arin!/);
+  await page.getByRole('button', { name: 'Send message' }).click();
+  await until(page, includes('Message sent — thank you!'));
+  assert.equal(await page.evaluate(() => localStorage.getItem('portfolio.contactDraft')), null);
+  await page.reload();
+  await page.getByLabel('Message').waitFor();
+  assert.deepEqual(await fieldValues(page), ['', '', '', '']);
+});

@@ -1,11 +1,10 @@
 import { CircleCheck, LoaderCircle } from 'lucide-preact';
-import { useReducer, useState } from 'preact/hooks';
+import { useReducer, useRef, useState } from 'preact/hooks';
 import { apiRequest } from '../../data/api';
 import { PageHeader } from '../shared/PageHeader';
 import { ViewBoundary } from '../shared/ViewBoundary';
+import { EMPTY_FIELDS, readDraft, saveDraft } from './contactDraft';
 import { IDLE, contactBody, nextContactState, type ContactFields } from './contactState';
-
-const EMPTY: ContactFields = { name: '', email: '', subject: '', body: '' };
 
 interface FieldProps {
   label: string;
@@ -36,17 +35,24 @@ function Field({ label, name, fields, onChange, type = 'text', required, minLeng
 }
 
 function Contact() {
-  const [fields, setFields] = useState(EMPTY);
+  const [fields, setFields] = useState(readDraft);
   const [state, dispatch] = useReducer(nextContactState, IDLE);
-  const change = (name: keyof ContactFields, value: string) => setFields((f) => ({ ...f, [name]: value }));
+  // The fields as last typed, so that every keystroke stores the whole draft at once.
+  const latest = useRef(fields);
+  const keep = (next: ContactFields) => {
+    latest.current = next;
+    setFields(next);
+    saveDraft(next);
+  };
+  const change = (name: keyof ContactFields, value: string) => keep({ ...latest.current, [name]: value });
 
   async function submit(event: Event) {
     event.preventDefault();
     if (state.kind === 'sending') return;
     dispatch({ type: 'submit' });
     try {
-      await apiRequest('/messages', { method: 'POST', body: contactBody(fields) });
-      setFields(EMPTY);
+      await apiRequest('/messages', { method: 'POST', body: contactBody(latest.current) });
+      keep(EMPTY_FIELDS);
       dispatch({ type: 'succeeded' });
     } catch (error) {
       dispatch({ type: 'failed', message: error instanceof Error ? error.message : String(error) });
@@ -83,7 +89,7 @@ function Contact() {
   );
 }
 
-/** The contact form and its sending, sent and error states. */
+/** The contact form, its draft kept until sent, and its sending, sent and error states. */
 export function ContactPage() {
   return (
     <ViewBoundary>
