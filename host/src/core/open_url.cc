@@ -1,5 +1,6 @@
 #include "core/open_url.h"
 
+#include "core/address_hygiene.h"
 #include "core/launcher.h"
 
 namespace av {
@@ -34,6 +35,11 @@ Result<OpenUrlRequest> ParseOpenUrlArgs(const nlohmann::json& args) {
 }
 
 Status OpenUrl(const UrlScope& scope, std::string_view launcher, const OpenUrlRequest& request) {
+  // Scope globs such as "https://*" admit anything after the scheme; an
+  // address with hidden characters or mail-client options stops here.
+  if (!IsPlainAddress(request.url)) {
+    return UrlRefusal(request.url, request.with);
+  }
   Status allowed = CheckUrlScope(scope, request.url, request.with);
   if (!allowed.ok()) {
     return allowed;

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/address_hygiene.h"
+
 namespace av {
 namespace {
 
@@ -48,7 +50,7 @@ class OpenUrlTest : public testing::Test {
 };
 
 TEST_F(OpenUrlTest, AllowedUrlsReachTheLauncherAfterDoubleDash) {
-  const char* kUrls[] = {"https://arinvesk.dev/a b?c=$(id)", "http://localhost:4000/",
+  const char* kUrls[] = {"https://arinvesk.dev/a%20b?c=$(id)", "http://localhost:4000/",
                          "mailto:hello@arinvesk.dev", "tel:+15550100"};
   std::string expected;
   for (const char* url : kUrls) {
@@ -70,12 +72,27 @@ TEST_F(OpenUrlTest, RefusedUrlsNeverReachTheLauncher) {
       {{.url = "HTTPS://arinvesk.dev"}, "Not allowed to open url HTTPS://arinvesk.dev"},
       {{.url = "https://arinvesk.dev", .with = "firefox"},
        "Not allowed to open url https://arinvesk.dev with firefox"},
+      // Address hygiene comes before the scope, which would admit these.
+      {{.url = "https://arinvesk.dev/a b"}, "Not allowed to open url https://arinvesk.dev/a b"},
+      {{.url = "https://arinvesk.dev/\n--x"}, "Not allowed to open url https://arinvesk.dev/\n--x"},
+      {{.url = "mailto:a@b?attach=/home/u/.ssh/id_rsa"},
+       "Not allowed to open url mailto:a@b?attach=/home/u/.ssh/id_rsa"},
+      {{.url = "mailto:a@b?attach=x", .with = "mutt"},
+       "Not allowed to open url mailto:a@b?attach=x with mutt"},
   };
   for (const Case& c : kCases) {
     Status status = OpenUrl(DefaultUrlScope(), ok_launcher_, c.request);
     ASSERT_FALSE(status.ok()) << c.request.url;
     EXPECT_EQ(status.error().message, c.refusal);
   }
+  EXPECT_EQ(Recorded(), "");
+}
+
+TEST_F(OpenUrlTest, AnOverlongAddressNeverReachesTheLauncher) {
+  std::string url = "https://arinvesk.dev/" + std::string(kMaxAddressBytes, 'a');
+  Status status = OpenUrl(DefaultUrlScope(), ok_launcher_, {.url = url});
+  ASSERT_FALSE(status.ok());
+  EXPECT_EQ(status.error().message, "Not allowed to open url " + url);
   EXPECT_EQ(Recorded(), "");
 }
 

@@ -24,6 +24,10 @@ Status CheckUrlScope(const UrlScope& scope, std::string_view url,
   if (allowed) {
     return Status::Ok();
   }
+  return UrlRefusal(url, with);
+}
+
+Error UrlRefusal(std::string_view url, const std::optional<std::string>& with) {
   std::string text = "Not allowed to open url " + std::string(url);
   if (with) {
     text += " with " + *with;

@@ -25,4 +25,7 @@ UrlScope DefaultUrlScope();
 Status CheckUrlScope(const UrlScope& scope, std::string_view url,
                      const std::optional<std::string>& with);
 
+// The refusal text above, for refusals decided elsewhere (address hygiene).
+Error UrlRefusal(std::string_view url, const std::optional<std::string>& with);
+
 }  // namespace av

@@ -54,6 +54,8 @@ def expected_calls(launcher):
         ("opener.open_url", rejected("command open_url: url must be a string, not number")),
         ("opener.open_url", rejected("command open_url: with must be a string, not number")),
         ("opener.open_url", rejected(f"{launcher} exited with status 5")),
+        ("opener.open_url", rejected(not_allowed + "https://arinvesk.dev/a\nb")),
+        ("opener.open_url", rejected(not_allowed + "mailto:a@b?subject=x&attach=/etc/passwd")),
         ("window.set_title", rejected("Command window.set_title not allowed by ACL")),
         ("window.close", rejected("Command window.close not allowed by ACL")),
         ("app.quit", rejected("Command app.quit not allowed by ACL")),
@@ -81,7 +83,7 @@ LEFT_ALONE = {"meta": "https://click.example/meta", "alt": "https://click.exampl
 CANCELLED_BY_PAGE = "https://click.example/cancelled"
 
 # URLs open_url calls hand to the launcher (the failing one included).
-OPENED_BY_CALLS = ["https://arinvesk.dev/downloads?file=a b", "http://localhost:4000/api/v1/health",
+OPENED_BY_CALLS = ["https://arinvesk.dev/downloads?file=a%20b", "http://localhost:4000/api/v1/health",
                    "mailto:hello@arinvesk.dev", "tel:+15550100", "https://arinvesk.dev/with-null",
                    "https://launcher-fails.example/"]
 NAVIGATED_AWAY = "https://nav.example/away"
