@@ -80,3 +80,41 @@ test('applications: failures show the error card; Retry reloads only that list',
   includes('No releases here')(await mainText(page));
   await retryRecovers(ctx, page, '1284 downloads', page.getByRole('alert'));
 });
+
+for (const [where, fragment, scope] of [
+  ['a download row on Applications', '/apps', (page) => rows(page).first()],
+  ['a release in the project detail', '/projects?slug=ledgerline', (page) => page.getByRole('complementary', { name: 'Project details' })],
+]) {
+  test(`checksums: the copy button of ${where} copies exactly the 64 hex digits`, async (ctx) => {
+    const page = await ctx.newPage({ permissions: ['clipboard-read', 'clipboard-write'] });
+    // The page's clock stands still unless moved, so the check mark cannot go before it is seen.
+    await page.clock.install();
+    await page.goto(ctx.url(fragment));
+    const box = scope(page);
+    const button = box.getByRole('button', { name: 'Copy SHA-256' }).first();
+    await button.waitFor();
+    const shown = (await box.innerText()).match(/sha256 (\S+)/)[1];
+    assert.match(shown, /^[0-9a-f]{64}$/);
+    await page.evaluate(() => navigator.clipboard.writeText('before'));
+    const copyIcon = await button.innerHTML();
+    await button.click();
+    await eventually(async () => assert.equal(await page.evaluate(() => navigator.clipboard.readText()), shown));
+    // A check mark stands in for the icon for a moment, then the copy icon comes back.
+    await eventually(async () => assert.notEqual(await button.innerHTML(), copyIcon));
+    await page.clock.runFor(2000);
+    await eventually(async () => assert.equal(await button.innerHTML(), copyIcon));
+  });
+}
+
+test('checksums: a release whose checksum is not 64 hex digits gets no copy button', async (ctx) => {
+  ctx.api.fault({
+    path: '/releases?pageSize=100',
+    json: {
+      items: [{ id: 1, platform: 'LINUX', version: '1', releasedAt: '2024-01-01', downloadCount: 3, file: { size: 10, checksumSha256: 'sha256:abc' } }],
+      total: 1,
+    },
+  });
+  const page = await openView(ctx, '/apps');
+  includes('sha256 sha256:abc')(await mainText(page));
+  assert.equal(await page.getByRole('button', { name: 'Copy SHA-256' }).count(), 0);
+});

@@ -6,6 +6,7 @@ import type { PagedList, ProjectSummary, Release } from '../../data/model';
 import { PageHeader } from '../shared/PageHeader';
 import { ProjectCard } from '../shared/ProjectCard';
 import { StatePanel } from '../shared/StatePanel';
+import { CopyChecksum } from '../shared/CopyChecksum';
 import { ViewBoundary } from '../shared/ViewBoundary';
 import { openExternal } from '../shared/openExternal';
 import { keyOf, optionalText, pageItems, recordOf, textOf } from '../shared/lenient';
@@ -39,7 +40,12 @@ function DownloadRow({ release }: { release: Release }) {
           <span class="text-muted">{`v${textOf(release.version)}`}</span>
         </p>
         <p class="text-xs break-words text-subtle">{releaseMeta(release)}</p>
-        {file && <p class="truncate font-mono text-[10px] text-subtle">{`sha256 ${textOf(file.checksumSha256)}`}</p>}
+        {file && (
+          <div class="flex items-center gap-1">
+            <p class="truncate font-mono text-[10px] text-subtle">{`sha256 ${textOf(file.checksumSha256)}`}</p>
+            <CopyChecksum checksum={file.checksumSha256} />
+          </div>
+        )}
       </div>
       {download !== undefined && (
         <button type="button" class="btn-primary shrink-0" onClick={() => openExternal(download)}>

@@ -4,6 +4,7 @@ import { cleanText, formatFileSize } from '../shared/text';
 import { openExternal } from '../shared/openExternal';
 import { keyOf, listOf, numberOf, optionalText, recordOf, textOf } from '../shared/lenient';
 import { safeMediaSrc } from '../shared/safeUrl';
+import { CopyChecksum } from '../shared/CopyChecksum';
 
 function Chips({ names }: { names: string[] }) {
   if (names.length === 0) return null;
@@ -26,9 +27,12 @@ function ReleaseBox({ release }: { release: unknown }) {
     <div class="rounded-xl border p-3 text-sm">
       <p class="font-medium">{`${textOf(r.platform)} v${textOf(r.version)}`}</p>
       {file && (
-        <p class="font-mono text-[10px] break-all text-subtle">
-          {`sha256 ${textOf(file.checksumSha256)} · ${formatFileSize(numberOf(file.size) ?? 0)}`}
-        </p>
+        <div class="flex items-start gap-1">
+          <p class="min-w-0 font-mono text-[10px] break-all text-subtle">
+            {`sha256 ${textOf(file.checksumSha256)} · ${formatFileSize(numberOf(file.size) ?? 0)}`}
+          </p>
+          <CopyChecksum checksum={file.checksumSha256} />
+        </div>
       )}
       {download !== undefined && (
         <button type="button" class="btn-secondary mt-2" onClick={() => openExternal(download)}>

@@ -1,0 +1,52 @@
+import { Check, Copy } from 'lucide-preact';
+import { useEffect, useState } from 'preact/hooks';
+
+const SHA256_HEX = /^[0-9a-f]{64}$/i;
+
+/** The checksum's 64 hex digits, or undefined when the value is not a SHA-256 in hex. */
+export function sha256Digits(value: unknown): string | undefined {
+  const text = typeof value === 'string' ? value.trim() : '';
+  return SHA256_HEX.test(text) ? text : undefined;
+}
+
+/** Writes to the clipboard; a page without clipboard access rejects instead of throwing. */
+async function copyText(text: string): Promise<void> {
+  await navigator.clipboard.writeText(text);
+}
+
+/** How long the check mark stands in for the copy icon after a copy. */
+export const COPIED_MS = 1500;
+
+/**
+ * A small button that copies a release's SHA-256 (exactly its 64 hex digits)
+ * to the clipboard and confirms with a check mark for a moment. Nothing is
+ * drawn for a value that is not such a checksum.
+ */
+export function CopyChecksum({ checksum }: { checksum: unknown }) {
+  const [copied, setCopied] = useState(false);
+  useEffect(() => {
+    if (!copied) return;
+    const timer = setTimeout(() => setCopied(false), COPIED_MS);
+    return () => clearTimeout(timer);
+  }, [copied]);
+  const digits = sha256Digits(checksum);
+  if (digits === undefined) return null;
+  const Icon = copied ? Check : Copy;
+  return (
+    <button
+      type="button"
+      aria-label="Copy SHA-256"
+      title="Copy SHA-256"
+      class={`shrink-0 rounded p-0.5 hover:bg-elevated ${copied ? 'text-success' : 'text-subtle'}`}
+      onClick={() =>
+        copyText(digits).then(
+          () => setCopied(true),
+          // A refused clipboard leaves the icon as it was; there is nothing to undo.
+          () => {},
+        )
+      }
+    >
+      <Icon class="size-3" />
+    </button>
+  );
+}
