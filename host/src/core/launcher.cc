@@ -47,4 +47,12 @@ Status RunLauncher(std::string_view program, const std::vector<std::string>& arg
   return Error{program_text + " ended with wait status " + std::to_string(wait_status)};
 }
 
+Status RunUrlLauncher(std::string_view program, std::string_view target) {
+  if (target.starts_with('-')) {
+    return Error{std::string(program) +
+                 " was not started: the address begins with '-' and would read as an option"};
+  }
+  return RunLauncher(program, {std::string(target)});
+}
+
 }  // namespace av

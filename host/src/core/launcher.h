@@ -18,4 +18,12 @@ namespace av {
 // on a worker thread, never on the main thread.
 Status RunLauncher(std::string_view program, const std::vector<std::string>& args);
 
+// Hands one address or path to an opener program as `<program> <target>`,
+// the only form every opener understands: Debian's xdg-open refuses "--".
+// Callers pass only addresses that begin with a scheme and absolute paths;
+// as a second wall, a target that begins with "-" (it would read as an
+// option) is refused with "<program> was not started: ..." and nothing runs.
+// Otherwise as RunLauncher(). Blocks: worker thread only.
+Status RunUrlLauncher(std::string_view program, std::string_view target);
+
 }  // namespace av

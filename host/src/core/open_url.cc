@@ -44,8 +44,7 @@ Status OpenUrl(const UrlScope& scope, std::string_view launcher, const OpenUrlRe
   if (!allowed.ok()) {
     return allowed;
   }
-  // "--" ends the launcher's options: a URL can never be read as one.
-  return RunLauncher(launcher, {"--", request.url});
+  return RunUrlLauncher(launcher, request.url);
 }
 
 }  // namespace av

@@ -23,8 +23,9 @@ struct OpenUrlRequest {
 Result<OpenUrlRequest> ParseOpenUrlArgs(const nlohmann::json& args);
 
 // Refuses an address that is not plain (core/address_hygiene.h) with the
-// scope's refusal text, then checks the request against `scope`, then runs `launcher -- <url>` and
-// waits. Errors carry the scope's refusal or the launcher's failure text.
+// scope's refusal text, then checks the request against `scope`, then runs
+// `launcher <url>` (see RunUrlLauncher) and waits. Errors carry the scope's
+// refusal or the launcher's failure text.
 // Blocks: worker thread only.
 Status OpenUrl(const UrlScope& scope, std::string_view launcher, const OpenUrlRequest& request);
 

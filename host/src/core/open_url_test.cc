@@ -49,14 +49,16 @@ class OpenUrlTest : public testing::Test {
   std::string dir_, record_, ok_launcher_, failing_launcher_;
 };
 
-TEST_F(OpenUrlTest, AllowedUrlsReachTheLauncherAfterDoubleDash) {
+// The address is the launcher's one argument, with nothing before it:
+// Debian's xdg-open exits 1 on "--".
+TEST_F(OpenUrlTest, AllowedUrlsReachTheLauncherAsItsOnlyArgument) {
   const char* kUrls[] = {"https://arinvesk.dev/a%20b?c=$(id)", "http://localhost:4000/",
                          "mailto:hello@arinvesk.dev", "tel:+15550100"};
   std::string expected;
   for (const char* url : kUrls) {
     Status status = OpenUrl(DefaultUrlScope(), ok_launcher_, OpenUrlRequest{.url = url});
     EXPECT_TRUE(status.ok()) << url << ": " << status.error().message;
-    expected += std::string("--\n") + url + "\n";
+    expected += std::string(url) + "\n";
   }
   EXPECT_EQ(Recorded(), expected);
 }
@@ -106,6 +108,21 @@ TEST_F(OpenUrlTest, LauncherFailuresNameTheLauncherAndStatus) {
   ASSERT_FALSE(not_started.ok());
   EXPECT_EQ(not_started.error().message.find(missing + " could not be started: "), 0u)
       << not_started.error().message;
+}
+
+TEST_F(OpenUrlTest, AnAddressThatReadsAsAnOptionNeverRuns) {
+  // Even a scope that admitted anything may not pass an option to the launcher.
+  const UrlScope kAnything{.allow = {"*"}, .deny = {}};
+  for (const char* url : {"-", "--help", "-afirefox", "--version"}) {
+    Status status = OpenUrl(kAnything, ok_launcher_, {.url = url});
+    ASSERT_FALSE(status.ok()) << url;
+    EXPECT_EQ(status.error().message,
+              ok_launcher_ +
+                  " was not started: the address begins with '-' and would read as an option");
+  }
+  EXPECT_EQ(Recorded(), "");
+  EXPECT_TRUE(OpenUrl(kAnything, ok_launcher_, {.url = "a-b"}).ok());
+  EXPECT_EQ(Recorded(), "a-b\n");
 }
 
 TEST_F(OpenUrlTest, ANulByteNeverShortensTheCheckedUrl) {

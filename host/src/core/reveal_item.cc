@@ -70,7 +70,7 @@ Status RevealItemInDir(std::string_view path, std::string_view launcher) {
     return Status::Ok();
   }
   GCharPtr folder(g_path_get_dirname(path_text.c_str()));
-  Status opened = RunLauncher(launcher, {"--", folder.get()});
+  Status opened = RunUrlLauncher(launcher, folder.get());
   if (!opened.ok()) {
     return Error{"Failed to reveal " + path_text + ": " + opened.error().message};
   }

@@ -17,7 +17,7 @@ Result<std::string> ParseRevealArgs(const nlohmann::json& args);
 
 // Asks the session's file manager (D-Bus org.freedesktop.FileManager1,
 // ShowItems) to show `path` selected. Without such a service, opens the
-// folder that holds `path` with `launcher -- <folder>`. Errors when `path`
+// folder that holds `path` with `launcher <folder>`. Errors when `path`
 // does not exist, or when both ways fail (with the launcher's text).
 // Blocks: worker thread only.
 Status RevealItemInDir(std::string_view path, std::string_view launcher);

@@ -151,7 +151,7 @@ TEST_F(RevealItemTest, WithoutAFileManagerOpensTheFolder) {
   PrivateSessionBus bus(/*with_file_manager=*/false);
   Status status = RevealItemInDir(file_, launcher_);
   ASSERT_TRUE(status.ok()) << status.error().message;
-  EXPECT_EQ(Launched(), "--\n" + dir_ + "\n");
+  EXPECT_EQ(Launched(), dir_ + "\n");
 }
 
 TEST_F(RevealItemTest, FailsForAMissingPathOrAFailingLauncher) {

@@ -151,7 +151,7 @@ def main(exe, launcher):
         expected_urls = OPENED_BY_CALLS + list(OPENED_BY_CLICK.values()) + [NAVIGATED_AWAY]
         wait_for("the launcher to see every URL",
                  lambda: {tuple(args) for args in launched(launch_log)}
-                 >= {("--", url) for url in expected_urls})
+                 >= {(url,) for url in expected_urls})
     finally:
         host.stop()
         listener.close()
@@ -165,8 +165,9 @@ def main(exe, launcher):
 
     records = launched(launch_log)
     for args in records:
-        check(len(args) == 2 and args[0] == "--", f"launcher arguments {args}")
-    opened = [args[1] for args in records]
+        # The address alone: Debian's xdg-open refuses "--" and any option.
+        check(len(args) == 1 and not args[0].startswith("-"), f"launcher arguments {args}")
+    opened = [args[0] for args in records]
     check(sorted(opened) == sorted(expected_urls), f"launcher saw {opened}")
     for url in list(LEFT_ALONE.values()) + [CANCELLED_BY_PAGE]:
         check(url not in opened, f"{url} was opened")
