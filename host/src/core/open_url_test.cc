@@ -116,9 +116,9 @@ TEST_F(OpenUrlTest, AnAddressThatReadsAsAnOptionNeverRuns) {
   for (const char* url : {"-", "--help", "-afirefox", "--version"}) {
     Status status = OpenUrl(kAnything, ok_launcher_, {.url = url});
     ASSERT_FALSE(status.ok()) << url;
-    EXPECT_EQ(status.error().message,
-              ok_launcher_ +
-                  " was not started: the address begins with '-' and would read as an option");
+    EXPECT_EQ(
+        status.error().message,
+        ok_launcher_ + " was not started: the address begins with '-' and would read as an option");
   }
   EXPECT_EQ(Recorded(), "");
   EXPECT_TRUE(OpenUrl(kAnything, ok_launcher_, {.url = "a-b"}).ok());

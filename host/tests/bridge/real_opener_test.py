@@ -97,7 +97,6 @@ def main(exe):
                  lambda: len(recorded(env)) >= len(called))
 
         window_id = host.window_id()
-        run("xdotool", "windowactivate", "--sync", window_id)
         _, _, width, _ = window_geometry(window_id)
         for index, url in enumerate(clicked):
             run("xdotool", "mousemove", "--window", window_id, str(width // 2),
