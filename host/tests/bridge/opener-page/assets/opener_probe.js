@@ -8,10 +8,11 @@ const report = (event, body) =>
     body: JSON.stringify({ event, ...body }),
   });
 
-// Characters a shell or an option parser would act on stay in: the browser
-// must get the address exactly as the page gave it.
+// Characters a shell would act on stay in (white space and control characters
+// never pass the host's checks): the browser must get the address exactly as
+// the page gave it.
 const CALLED = [
-  "https://open.example/downloads/app 1.0.0.deb?x=1&y=$(id)'\"`;|*#part",
+  "https://open.example/downloads/app%201.0.0.deb?x=1&y=$(id)'\"`;|*#part",
   "http://localhost:4000/api/v1/health",
   "mailto:hello@arinvesk.dev?subject=Hello%20there&body=a%26b",
   "tel:+1-555-0100",
