@@ -5,7 +5,7 @@ SHELL := /bin/bash
 
 NODE_STAMP := node_modules/.package-lock.json
 
-.PHONY: deps build run test test-host test-ui test-e2e format lint bench bench-check clean
+.PHONY: deps build package run test test-host test-ui test-e2e test-package format lint bench bench-check clean
 
 deps: $(NODE_STAMP)
 	@bash scripts/install-deps
@@ -20,6 +20,10 @@ build: deps
 	cmake --preset release
 	cmake --build --preset release
 
+# The Debian package of the release flavour, in build/package/.
+package: build
+	cpack --preset release
+
 run: deps
 	cmake --preset demo
 	cmake --build --preset demo
@@ -28,7 +32,7 @@ run: deps
 test: deps
 	cmake --preset debug
 	cmake --build --preset debug
-	$(MAKE) --no-print-directory test-host test-ui test-e2e
+	$(MAKE) --no-print-directory test-host test-ui test-e2e test-package
 
 test-host:
 	ctest --preset debug
@@ -38,6 +42,12 @@ test-ui:
 
 test-e2e:
 	node e2e/run.mjs
+
+# The package's program starts offline, on a loopback of its own: the release
+# page would otherwise reach for the public API.
+test-package: package
+	host/tests/integration/private-loopback xvfb-run -a -s "-screen 0 1920x1080x24" \
+	  python3 packaging/tests/package_test.py build/package
 
 format:
 	clang-format -i $$(git ls-files 'host/*.cc' 'host/*.h' 'bench/*.cc')
