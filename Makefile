@@ -47,7 +47,7 @@ test-e2e:
 # page would otherwise reach for the public API.
 test-package: package
 	host/tests/integration/private-loopback xvfb-run -a -s "-screen 0 1920x1080x24" \
-	  python3 packaging/tests/package_test.py build/package
+	  dbus-run-session -- python3 packaging/tests/package_test.py build/package
 
 format:
 	clang-format -i $$(git ls-files 'host/*.cc' 'host/*.h' 'bench/*.cc')

@@ -2,7 +2,8 @@
 AppStream validators, the exact contents and control fields, and the program
 unpacked from it, started on the test's display and closed like a user would.
 
-Usage: package_test.py <folder holding the package>   (under xvfb-run)
+Usage: package_test.py <folder holding the package>
+(under xvfb-run, and dbus-run-session: the application id is set on the bus)
 """
 
 import configparser
@@ -181,10 +182,14 @@ def check_window(root, entry, work):
         host = Host(f"{root}/usr/bin/{PACKAGE}", env=env, log_path=f"{work}/host.log")
         try:
             window_id = host.window_id()
-            props = xprop(window_id, "WM_CLASS", "_NET_WM_NAME")
+            props = xprop(window_id, "WM_CLASS", "_GTK_APPLICATION_ID", "_NET_WM_NAME")
+            # Launchers group a window under a desktop entry by its class
+            # (StartupWMClass) or by its application id (the entry's name).
             wm_class = entry["StartupWMClass"]
             check(f'WM_CLASS(STRING) = "{wm_class}", "{wm_class}"' in props,
                   f"WM_CLASS does not match StartupWMClass={wm_class}:\n{props}")
+            check(f'_GTK_APPLICATION_ID(UTF8_STRING) = "{APP_ID}"' in props,
+                  f"application id is not {APP_ID}, the entry's name:\n{props}")
             check(f'_NET_WM_NAME(UTF8_STRING) = "{TITLE}"' in props, f"title wrong:\n{props}")
             icon = xprop(window_id, "-notype", "-f", "_NET_WM_ICON", "32c", "_NET_WM_ICON")
             values = [int(v) for v in icon.split("=", 1)[1].replace(",", " ").split()]

@@ -36,11 +36,13 @@ Result<int> GtkShell::Run(const AppContext& context) {
   // it must be set before GTK reads it during initialisation.
   g_set_prgname(context.config.identifier.c_str());
   g_set_application_name(context.config.product_name.c_str());
-  gdk_set_program_class(context.config.identifier.c_str());
   // No arguments reach GTK: the host takes none, and none may change it.
   if (!gtk_init_check(nullptr, nullptr)) {
     return Error{"GTK cannot be initialised: no display could be opened"};
   }
+  // Initialisation derives the class from the name, capitalised; the
+  // desktop entry's StartupWMClass is the identifier as it is.
+  gdk_set_program_class(context.config.identifier.c_str());
 
   // Several copies may run side by side; none hands its start to another.
   GtkApplication* app =
