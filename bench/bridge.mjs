@@ -3,12 +3,10 @@
 // the figures to localhost:4000. Run it in a private network namespace.
 //
 // node bench/bridge.mjs --host EXE --out FILE
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { writeFileSync } from 'node:fs';
+import { resolve } from 'node:path';
 import { parseArgs } from 'node:util';
-import { startApiListener } from './lib/api-listener.mjs';
-import { launchUnderXvfb } from './lib/launch.mjs';
+import { inSession } from './lib/session.mjs';
 import { median } from './lib/stats.mjs';
 
 const REPORT_PATH = '/bench/bridge-round-trip';
@@ -19,32 +17,16 @@ const { values: options } = parseArgs({
 });
 if (!options.host || !options.out) throw new Error('--host and --out are required');
 
-async function measure() {
-  const workDir = mkdtempSync(join(tmpdir(), 'av-bench-bridge-'));
-  const listener = await startApiListener({ messagesFile: join(workDir, 'messages.jsonl') });
-  const env = {
-    ...process.env,
-    XDG_DATA_HOME: join(workDir, 'data'),
-    XDG_CACHE_HOME: join(workDir, 'cache'),
-  };
-  const run = launchUnderXvfb({ argv: [resolve(options.host)], env, workDir });
-  let keepWorkDir = false;
-  try {
+function measure() {
+  return inSession({ name: 'bridge', argv: () => [resolve(options.host)] }, async ({ listener, run }) => {
     await run.started;
     await listener.waitFor((l) => l.reports.has(REPORT_PATH), WAIT_MS);
     return JSON.parse(listener.reports.get(REPORT_PATH));
-  } catch (error) {
-    keepWorkDir = true;
-    return { ok: false, error: `${error.message} (kept ${workDir})` };
-  } finally {
-    await run.stop();
-    await listener.close();
-    if (!keepWorkDir) rmSync(workDir, { recursive: true, force: true });
-  }
+  });
 }
 
 const report = await measure();
-let result = report;
+let result = report.error ? { ok: false, ...report } : report;
 if (report.ok) {
   const bridgeMs = median(report.rounds.map((round) => round.bridgeMs));
   const fetchMs = median(report.rounds.map((round) => round.fetchMs));

@@ -108,7 +108,7 @@ function enoughRuns(startup, names) {
 
 function startFigure(startup) {
   const name = 'Cold start to first API request, host / baseline';
-  const budget = 'ratio ≤ 1.15';
+  const budget = 'ratio ≤ 0.90';
   const error = enoughRuns(startup, ['host', 'baseline']);
   if (error) return figure(4, name, { budget, error });
   const value = startup.host.startMs / startup.baseline.startMs;
@@ -116,7 +116,7 @@ function startFigure(startup) {
     value,
     shown: `${ratio(value)} (${ms(startup.host.startMs)} vs ${ms(startup.baseline.startMs)}, medians of ${startup.host.successful})`,
     budget,
-    pass: value <= 1.15,
+    pass: value <= 0.9,
     detail: {
       hostMs: startup.host.startMs,
       baselineMs: startup.baseline.startMs,
@@ -145,22 +145,24 @@ function chromiumFigure(startup) {
 
 function memoryFigure(startup) {
   const name = 'Memory of the process tree, host / baseline';
-  const budget = 'ratio ≤ 1.10 (RSS and PSS)';
+  const budget = 'PSS ratio ≤ 0.85; host < Chromium on RSS and PSS';
   const error = enoughRuns(startup, ['host', 'baseline', 'chromium']);
   if (error) return figure(6, name, { budget, error });
   const rss = startup.host.rssKiB / startup.baseline.rssKiB;
   const pss = startup.host.pssKiB / startup.baseline.pssKiB;
+  const belowChromium = startup.host.rssKiB < startup.chromium.rssKiB && startup.host.pssKiB < startup.chromium.pssKiB;
   const tree = (s) => `${mib(s.rssKiB)} RSS / ${mib(s.pssKiB)} PSS in ${s.processes}`;
   return figure(6, name, {
-    value: rss,
+    value: pss,
     shown:
-      `RSS ${ratio(rss)}, PSS ${ratio(pss)} (host ${tree(startup.host)}, baseline ${tree(startup.baseline)}, ` +
-      `Chromium ${tree(startup.chromium)}; medians)`,
+      `PSS ${ratio(pss)}, RSS ${ratio(rss)} (host ${tree(startup.host)}, baseline ${tree(startup.baseline)}, ` +
+      `Chromium ${tree(startup.chromium)}; medians; host ${belowChromium ? 'below' : 'NOT below'} Chromium)`,
     budget,
-    pass: rss <= 1.1 && pss <= 1.1,
+    pass: pss <= 0.85 && belowChromium,
     detail: {
       rssRatio: rss,
       pssRatio: pss,
+      belowChromium,
       settleMs: startup.settleMs,
       ...Object.fromEntries(
         ['host', 'baseline', 'chromium'].map((s) => [
@@ -171,9 +173,76 @@ function memoryFigure(startup) {
             processes: startup[s].processes,
             rssRunsKiB: samples(startup[s], 'rssKiB'),
             pssRunsKiB: samples(startup[s], 'pssKiB'),
+            lastRunProcesses: startup[s].runs.findLast((run) => run.error === undefined)?.processes,
           },
         ]),
       ),
+    },
+  });
+}
+
+function idleFigure(idle) {
+  const name = 'Idle CPU of the process tree over 30 s on the loaded dashboard';
+  const budget = '≤ 0.5 % of one core';
+  if (idle.error) return figure(9, name, { budget, error: idle.error });
+  const host = idle.host;
+  if (!(host?.successful > 0)) {
+    return figure(9, name, { budget, error: host?.runs?.find((run) => run.error)?.error ?? 'no run' });
+  }
+  const base = idle.baseline?.successful > 0 ? idle.baseline : null;
+  const context = base
+    ? `; baseline ${base.cpuPercent.toFixed(3)} %, ${base.wakeupsPerSecond.toFixed(1)} wake-ups/s`
+    : '';
+  return figure(9, name, {
+    value: host.cpuPercent,
+    shown:
+      `${host.cpuPercent.toFixed(3)} % of a core, ${host.wakeupsPerSecond.toFixed(1)} wake-ups/s ` +
+      `(median of ${host.successful} runs${context})`,
+    budget,
+    pass: host.cpuPercent <= 0.5,
+    detail: idle,
+  });
+}
+
+function growthFigure(growth) {
+  const name = 'Growth: PSS after 20 rounds through every view / after the first';
+  const budget = 'ratio ≤ 1.05';
+  if (growth.error) return figure(10, name, { budget, error: growth.error });
+  return figure(10, name, {
+    value: growth.pssRatio,
+    shown:
+      `${ratio(growth.pssRatio)} (${mib(growth.afterFirstRound.pssKiB)} → ${mib(growth.afterLastRound.pssKiB)} PSS; ` +
+      `${growth.routes.length} views a round, ${growth.tourSeconds.toFixed(0)} s)`,
+    budget,
+    pass: growth.pssRatio <= 1.05,
+    detail: growth,
+  });
+}
+
+function completeFigure(startup) {
+  const name = 'Cold start to the dashboard complete, host / baseline\'s first request';
+  const error = enoughRuns(startup, ['probed', 'baseline']);
+  if (error) return figure(11, name, { error });
+  const line = startup.probed.timeline;
+  if (!line?.dashboardCompleteMs) return figure(11, name, { error: 'no timeline from the probed host' });
+  const value = line.dashboardCompleteMs / startup.baseline.startMs;
+  const at = (key, label) => (line[key] == null ? null : `${label} ${ms(line[key])}`);
+  const steps = [
+    at('windowMappedMs', 'mapped'),
+    at('webProcessUpMs', 'web process'),
+    at('firstByteMs', 'first byte'),
+    at('scriptEvaluatedMs', 'script evaluated'),
+    at('firstApiRequestMs', 'first request'),
+    at('lastApiRequestMs', 'last request'),
+    at('dashboardCompleteMs', 'complete'),
+  ].filter(Boolean);
+  return figure(11, name, {
+    value,
+    shown: `${ratio(value)} (${ms(line.dashboardCompleteMs)} vs ${ms(startup.baseline.startMs)}; ${steps.join(', ')}; medians of ${startup.probed.successful})`,
+    detail: {
+      timelineMs: line,
+      baselineHelpersMs: startup.baseline.runs.filter((run) => run.error === undefined).map((run) => run.helpers),
+      probedRuns: startup.probed.runs,
     },
   });
 }
@@ -222,6 +291,9 @@ const figures = [
   memoryFigure(startup),
   bridgeFigure(readJson('bridge.json')),
   sizeFigure(bundle),
+  idleFigure(readJson('idle.json')),
+  growthFigure(readJson('growth.json')),
+  completeFigure(startup),
 ];
 
 const results = {

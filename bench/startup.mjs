@@ -1,18 +1,18 @@
 // Cold start and memory of the host, the bare WebKitGTK baseline and Chromium
-// in app mode, all showing the same built page against a local API listener.
-// Runs alternate between the programs, in a rotating order; every run has its
-// own X server and fresh data folders. Run it in a private network namespace:
-// it listens on localhost:4000 and 4173.
+// in app mode, all showing the same built page against a local API listener,
+// and the start-up timeline of the probed host (the host around the same
+// page with a measuring probe). Runs alternate between the programs, in a
+// rotating order; every run has its own X server and fresh data folders. Run
+// it in a private network namespace: it listens on localhost:4000 and 4173.
 //
 // node bench/startup.mjs --host EXE --baseline EXE --page DIR --out FILE
-//                        [--runs N] [--settle-ms MS]
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+//                        [--probed EXE] [--runs N] [--settle-ms MS]
+import { writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { parseArgs } from 'node:util';
-import { startApiListener } from './lib/api-listener.mjs';
-import { launchUnderXvfb } from './lib/launch.mjs';
-import { treeMemory } from './lib/process-tree.mjs';
+import { dashboardLoaded, dashboardRequests, isApiRequest } from './lib/dashboard.mjs';
+import { startedMs, treeMemory } from './lib/process-tree.mjs';
+import { inSession } from './lib/session.mjs';
 import { serveFolder } from './lib/static-server.mjs';
 import { median, sleep } from './lib/stats.mjs';
 import { CHROMIUM, CHROMIUM_ARGS } from '../e2e/lib/browser.mjs';
@@ -23,6 +23,7 @@ const { values: options } = parseArgs({
     baseline: { type: 'string' },
     page: { type: 'string' },
     out: { type: 'string' },
+    probed: { type: 'string' },
     runs: { type: 'string', default: '9' },
     'settle-ms': { type: 'string', default: '2000' },
   },
@@ -35,15 +36,7 @@ const SETTLE_MS = Number(options['settle-ms']);
 const PAGE_PORT = 4173;
 const WAIT_MS = 60_000;
 
-// What the dashboard asks for when it opens; the page counts as loaded once
-// all of them have been answered.
-const DASHBOARD_PATHS = ['/api/v1/profile', '/api/v1/projects', '/api/v1/categories', '/api/v1/releases'];
-
-const isApiRequest = (request) => request.url.startsWith('/api/v1/');
-const dashboardLoaded = (listener) =>
-  DASHBOARD_PATHS.every((path) =>
-    listener.requests.some((r) => r.answered && new URL(r.url, 'http://x').pathname === path),
-  );
+const TIMELINE_REPORT = '/bench/timeline';
 
 const SUBJECTS = [
   { name: 'host', argv: () => [resolve(options.host)] },
@@ -58,36 +51,78 @@ const SUBJECTS = [
       `--app=http://localhost:${PAGE_PORT}/index.html`,
     ],
   },
+  ...(options.probed ? [{ name: 'probed', argv: () => [resolve(options.probed)], timeline: true }] : []),
 ];
+
+// When the program's first process of the given name started, in ms after
+// its exec (one clock tick of resolution), or null.
+function helperStartMs(memory, name, rootStartedMs) {
+  const helper = memory.processes.find((p) => p.name === name);
+  if (!helper) return null;
+  try {
+    return startedMs(helper.pid) - rootStartedMs;
+  } catch {
+    return null;
+  }
+}
+
+// The probed host's start-up, in ms after exec: from the X server (window
+// mapped), the kernel (helper processes started), the probe's report (first
+// byte of the document, first render, dashboard complete) and the listener.
+function timeline({ execAtMs, report, mapsMs, listener, helpers }) {
+  const after = (wallMs) => (wallMs == null ? null : wallMs - execAtMs);
+  const requests = dashboardRequests(listener);
+  return {
+    windowMappedMs: after(mapsMs.find((t) => t >= execAtMs)),
+    ...helpers,
+    firstByteMs: after(report.documentResponseStartMs ?? report.probeStartMs),
+    scriptLoadedMs: after(report.scriptResponseEndMs),
+    scriptEvaluatedMs: after(report.firstRenderMs),
+    firstApiRequestMs: after(requests[0]?.atMs),
+    lastApiRequestMs: after(requests.at(-1)?.atMs),
+    dashboardCompleteMs: after(report.completeMs),
+    completeFrameMs: after(report.completeFrameMs),
+    pageVisibleMs: report.visibleAtStart ? after(report.timeOriginMs) : after(report.visibleMs),
+  };
+}
 
 // One run: start the program, time its first API request, wait for the
 // dashboard to load and settle, then measure the memory of its process tree.
-async function runOnce(subject) {
-  const workDir = mkdtempSync(join(tmpdir(), `av-bench-${subject.name}-`));
-  const listener = await startApiListener({ messagesFile: join(workDir, 'messages.jsonl') });
-  const env = {
-    ...process.env,
-    XDG_DATA_HOME: join(workDir, 'data'),
-    XDG_CACHE_HOME: join(workDir, 'cache'),
-  };
-  const run = launchUnderXvfb({ argv: subject.argv(workDir), env, workDir });
-  let keepWorkDir = false;
-  try {
+function runOnce(subject) {
+  const session = { name: subject.name, argv: subject.argv, watchMaps: subject.timeline === true };
+  return inSession(session, async ({ listener, run }) => {
     const { pid, execAtMs } = await run.started;
+    const rootStartedMs = startedMs(pid);
     await listener.waitFor((l) => l.requests.some(isApiRequest), WAIT_MS);
     const first = listener.requests.find(isApiRequest);
     await listener.waitFor(dashboardLoaded, WAIT_MS);
+    if (subject.timeline) await listener.waitFor((l) => l.reports.has(TIMELINE_REPORT), WAIT_MS);
     await sleep(SETTLE_MS);
     const memory = treeMemory(pid);
-    return { startMs: first.atMs - execAtMs, firstRequest: first.url, ...memory };
-  } catch (error) {
-    keepWorkDir = true;
-    return { error: `${error.message} (kept ${workDir})` };
-  } finally {
-    await run.stop();
-    await listener.close();
-    if (!keepWorkDir) rmSync(workDir, { recursive: true, force: true });
-  }
+    const helpers = {
+      webProcessUpMs: helperStartMs(memory, 'WebKitWebProces', rootStartedMs),
+      networkProcessUpMs: helperStartMs(memory, 'WebKitNetworkPr', rootStartedMs),
+    };
+    const result = { startMs: first.atMs - execAtMs, firstRequest: first.url, ...memory, helpers };
+    if (subject.timeline) {
+      const report = JSON.parse(listener.reports.get(TIMELINE_REPORT));
+      result.timeline = timeline({ execAtMs, report, mapsMs: run.mapsMs(), listener, helpers });
+    }
+    return result;
+  });
+}
+
+// The median of each timeline entry over the runs that have it.
+function medianTimeline(good) {
+  const withTimeline = good.filter((run) => run.timeline);
+  if (withTimeline.length === 0) return undefined;
+  const keys = Object.keys(withTimeline[0].timeline);
+  return Object.fromEntries(
+    keys.map((key) => {
+      const values = withTimeline.map((run) => run.timeline[key]).filter((v) => v != null);
+      return [key, values.length > 0 ? median(values) : null];
+    }),
+  );
 }
 
 function summary(runs) {
@@ -99,6 +134,7 @@ function summary(runs) {
     rssKiB: median(good.map((run) => run.rssKiB)),
     pssKiB: median(good.map((run) => run.pssKiB)),
     processes: median(good.map((run) => run.processes.length)),
+    timeline: medianTimeline(good),
     runs,
   };
 }

@@ -1,6 +1,7 @@
 // The local listener on localhost:4000 that the page under test talks to. It
 // answers as the demo API does, notes the arrival instant of every request,
-// and keeps the bodies POSTed under /bench/ (the measuring pages' reports).
+// keeps the bodies POSTed under /bench/ (the measuring pages' reports) and
+// holds a GET of /bench/next until the bench gives the page its next order.
 import { createServer } from 'node:http';
 import { once } from 'node:events';
 import { createHandler } from '../../tools/demo-api/server.js';
@@ -8,13 +9,15 @@ import { wallClockMs } from './wall-clock.mjs';
 
 const ORIGIN = 'http://localhost:4000';
 const REPORT_PREFIX = '/bench/';
+const NEXT_ORDER = '/bench/next';
 
 /**
  * Starts listening on 127.0.0.1 and ::1, port 4000. Returns
- * { requests, reports, waitFor(predicate, timeoutMs), close() }. `requests`
- * holds { atMs, method, url, answered } in arrival order; `reports` maps a /bench/ path
- * to its body text. `waitFor` resolves once predicate(listener) holds and
- * rejects after timeoutMs.
+ * { requests, reports, waitFor(predicate, timeoutMs), order(value), close() }.
+ * `requests` holds { atMs, method, url, answered } in arrival order; `reports`
+ * maps a /bench/ path to its latest body text. `waitFor` resolves once
+ * predicate(listener) holds and rejects after timeoutMs. `order` answers the
+ * page's pending (or next) GET of /bench/next with value as JSON.
  */
 export async function startApiListener({ messagesFile }) {
   const demoApi = createHandler({ origin: ORIGIN, messagesFile, faults: undefined });
@@ -23,8 +26,22 @@ export async function startApiListener({ messagesFile }) {
     requests: [],
     reports: new Map(),
     waitFor,
+    order,
     close,
   };
+  const pendingOrders = [];
+  const heldAsks = [];
+
+  function answerAsk(res, value) {
+    res.writeHead(200, { 'Access-Control-Allow-Origin': '*', 'Content-Type': 'application/json' });
+    res.end(JSON.stringify(value));
+  }
+
+  function order(value) {
+    const ask = heldAsks.shift();
+    if (ask) answerAsk(ask, value);
+    else pendingOrders.push(value);
+  }
 
   function wake() {
     for (const waiter of [...waiters]) waiter();
@@ -42,6 +59,11 @@ export async function startApiListener({ messagesFile }) {
         res.end();
         wake();
       });
+      return;
+    }
+    if (req.url === NEXT_ORDER && req.method === 'GET') {
+      if (pendingOrders.length > 0) answerAsk(res, pendingOrders.shift());
+      else heldAsks.push(res);
       return;
     }
     demoApi(req, res);

@@ -7,20 +7,25 @@ import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 const EXEC_STAMPED = fileURLToPath(new URL('./exec-stamped', import.meta.url));
+const WATCH_MAPS = fileURLToPath(new URL('./watch-maps', import.meta.url));
 const SCREEN = '-screen 0 1920x1080x24 -nolisten tcp';
 
 import { sleep } from './stats.mjs';
 
 /**
  * Starts argv under xvfb-run with the given environment; the program's output
- * goes to <workDir>/output.log. Returns { started, stop }: `started` resolves
- * to { pid, execAtMs } (the program's pid and the wall-clock instant of its
- * exec) and `stop()` ends the program, its helpers and its X server.
+ * goes to <workDir>/output.log. Returns { started, stop, mapsMs }: `started`
+ * resolves to { pid, execAtMs } (the program's pid and the wall-clock instant
+ * of its exec) and `stop()` ends the program, its helpers and its X server.
+ * With watchMaps, `mapsMs()` lists the wall-clock instants at which top-level
+ * windows were mapped so far.
  */
-export function launchUnderXvfb({ argv, env, workDir }) {
+export function launchUnderXvfb({ argv, env, workDir, watchMaps = false }) {
   const stampFile = join(workDir, 'exec.stamp');
+  const mapsFile = join(workDir, 'maps.txt');
   const log = openSync(join(workDir, 'output.log'), 'a');
-  const child = spawn('xvfb-run', ['-a', '-s', SCREEN, EXEC_STAMPED, stampFile, ...argv], {
+  const watcher = watchMaps ? [WATCH_MAPS, mapsFile] : [];
+  const child = spawn('xvfb-run', ['-a', '-s', SCREEN, ...watcher, EXEC_STAMPED, stampFile, ...argv], {
     env,
     detached: true, // its own process group, so that stop() can end all of it
     stdio: ['ignore', log, log],
@@ -75,5 +80,13 @@ export function launchUnderXvfb({ argv, env, workDir }) {
     }
   }
 
-  return { started: readStamp(), stop };
+  function mapsMs() {
+    try {
+      return readFileSync(mapsFile, 'utf8').trim().split('\n').filter(Boolean).map((s) => Number(s) * 1000);
+    } catch {
+      return [];
+    }
+  }
+
+  return { started: readStamp(), stop, mapsMs };
 }

@@ -1,15 +1,29 @@
-// Memory of a whole process tree, from the kernel's own accounting in
-// /proc/<pid>/smaps_rollup (the figures smem reports).
+// Memory, CPU time and start instants of a whole process tree, from the
+// kernel's own accounting: /proc/<pid>/smaps_rollup (the figures smem
+// reports), /proc/<pid>/task/<tid>/schedstat and /proc/<pid>/stat.
+import { execFileSync } from 'node:child_process';
 import { readdirSync, readFileSync } from 'node:fs';
+
+// /proc/<pid>/stat fields from the state on (field 3), as a list.
+function statFields(pid) {
+  const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+  // The command name may hold spaces and parentheses; fields resume after the last ")".
+  return stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+}
 
 function parentOf(pid) {
   try {
-    const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
-    // The command name may hold spaces and parentheses; fields resume after the last ")".
-    return Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+    return Number(statFields(pid)[1]);
   } catch {
     return -1; // gone meanwhile
   }
+}
+
+const CLOCK_TICKS = Number(execFileSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }).trim());
+
+/** When the process started, in ms after boot (resolution: one clock tick). */
+export function startedMs(pid) {
+  return (Number(statFields(pid)[19]) * 1000) / CLOCK_TICKS;
 }
 
 /** The pid and every live descendant of it. */
@@ -42,7 +56,13 @@ function commandName(pid) {
 function rollupKiB(pid) {
   const text = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
   const field = (name) => Number(new RegExp(`^${name}:\\s+(\\d+) kB`, 'm').exec(text)?.[1] ?? NaN);
-  return { rssKiB: field('Rss'), pssKiB: field('Pss') };
+  return {
+    rssKiB: field('Rss'),
+    pssKiB: field('Pss'),
+    pssAnonKiB: field('Pss_Anon'),
+    pssFileKiB: field('Pss_File'),
+    pssShmemKiB: field('Pss_Shmem'),
+  };
 }
 
 /**
@@ -61,4 +81,38 @@ export function treeMemory(rootPid) {
   if (processes.length === 0) throw new Error(`process ${rootPid} is gone`);
   const sum = (key) => processes.reduce((total, p) => total + p[key], 0);
   return { rssKiB: sum('rssKiB'), pssKiB: sum('pssKiB'), processes };
+}
+
+// Time on a CPU (ns) and number of times scheduled in, over every thread.
+function processCpu(pid) {
+  let runNs = 0;
+  let slices = 0;
+  for (const tid of readdirSync(`/proc/${pid}/task`)) {
+    try {
+      const [run, , count] = readFileSync(`/proc/${pid}/task/${tid}/schedstat`, 'utf8').trim().split(' ');
+      runNs += Number(run);
+      slices += Number(count);
+    } catch {
+      // the thread ended meanwhile
+    }
+  }
+  return { runNs, slices };
+}
+
+/**
+ * CPU time (ns) and times scheduled in, summed over every thread of every
+ * process of the tree rooted at rootPid, with each process's own figures
+ * under `processes` (keyed by pid). Threads that ended are not counted, so
+ * compare two readings process by process.
+ */
+export function treeCpu(rootPid) {
+  const processes = {};
+  for (const pid of processTree(rootPid)) {
+    try {
+      processes[pid] = { name: commandName(pid), ...processCpu(pid) };
+    } catch {
+      // exited between the listing and the read
+    }
+  }
+  return processes;
 }
