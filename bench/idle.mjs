@@ -9,7 +9,7 @@ import { writeFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { parseArgs } from 'node:util';
 import { dashboardLoaded } from './lib/dashboard.mjs';
-import { treeCpu } from './lib/process-tree.mjs';
+import { cpuBetween, treeCpu } from './lib/process-tree.mjs';
 import { inSession } from './lib/session.mjs';
 import { median, sleep } from './lib/stats.mjs';
 
@@ -21,7 +21,7 @@ const { values: options } = parseArgs({
     out: { type: 'string' },
     runs: { type: 'string', default: '2' },
     'idle-s': { type: 'string', default: '30' },
-    'settle-ms': { type: 'string', default: '3000' },
+    'settle-ms': { type: 'string', default: '2000' },
   },
 });
 for (const name of ['host', 'baseline', 'page', 'out']) {
@@ -29,25 +29,20 @@ for (const name of ['host', 'baseline', 'page', 'out']) {
 }
 const IDLE_MS = Number(options['idle-s']) * 1000;
 const WAIT_MS = 60_000;
+// Start-up work (the first frames, under load) can run for seconds after the
+// dashboard's data arrived. The quiet stretch starts once a whole second has
+// cost less than this share of a core, twice in a row; a timer or an
+// animation that runs on is still inside the 30 s measured after it.
+const SETTLED_PERCENT = 5;
+const SETTLE_LIMIT_MS = 60_000;
 
 const SUBJECTS = [
   { name: 'host', argv: () => [resolve(options.host)] },
   { name: 'baseline', argv: () => [resolve(options.baseline), resolve(options.page)] },
 ];
 
-// CPU and wake-ups between two readings, process by process: only processes
-// (and threads) alive at both count, which at idle is all of them.
 function difference(before, after, seconds) {
-  const processes = Object.entries(after)
-    .filter(([pid]) => before[pid])
-    .map(([pid, late]) => ({
-      pid: Number(pid),
-      name: late.name,
-      cpuMs: (late.runNs - before[pid].runNs) / 1e6,
-      wakeups: late.slices - before[pid].slices,
-    }));
-  const cpuMs = processes.reduce((total, p) => total + p.cpuMs, 0);
-  const wakeups = processes.reduce((total, p) => total + p.wakeups, 0);
+  const { cpuMs, wakeups, processes } = cpuBetween(before, after);
   return {
     cpuPercent: (cpuMs / (seconds * 1000)) * 100,
     wakeupsPerSecond: wakeups / seconds,
@@ -56,18 +51,33 @@ function difference(before, after, seconds) {
   };
 }
 
+// Waits until start-up work is over (see SETTLED_PERCENT); returns the ms waited.
+async function settle(pid) {
+  const started = performance.now();
+  let quietSeconds = 0;
+  let before = treeCpu(pid);
+  while (quietSeconds < 2 && performance.now() - started < SETTLE_LIMIT_MS) {
+    await sleep(1000);
+    const now = treeCpu(pid);
+    quietSeconds = cpuBetween(before, now).cpuMs / 10 < SETTLED_PERCENT ? quietSeconds + 1 : 0;
+    before = now;
+  }
+  return performance.now() - started;
+}
+
 function runOnce(subject) {
   return inSession(subject, async ({ listener, run }) => {
     const { pid } = await run.started;
     await listener.waitFor(dashboardLoaded, WAIT_MS);
     await sleep(Number(options['settle-ms']));
+    const settledMs = await settle(pid);
     const requestsBefore = listener.requests.length;
     const before = treeCpu(pid);
     const startedAt = performance.now();
     await sleep(IDLE_MS);
     const after = treeCpu(pid);
     const seconds = (performance.now() - startedAt) / 1000;
-    return { seconds, requestsWhileIdle: listener.requests.length - requestsBefore, ...difference(before, after, seconds) };
+    return { settledMs, seconds, requestsWhileIdle: listener.requests.length - requestsBefore, ...difference(before, after, seconds) };
   });
 }
 

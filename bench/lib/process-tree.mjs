@@ -83,36 +83,57 @@ export function treeMemory(rootPid) {
   return { rssKiB: sum('rssKiB'), pssKiB: sum('pssKiB'), processes };
 }
 
-// Time on a CPU (ns) and number of times scheduled in, over every thread.
-function processCpu(pid) {
-  let runNs = 0;
-  let slices = 0;
+// Time on a CPU (ns) and number of times scheduled in, for each thread.
+function threadCpu(pid) {
+  const threads = {};
   for (const tid of readdirSync(`/proc/${pid}/task`)) {
     try {
-      const [run, , count] = readFileSync(`/proc/${pid}/task/${tid}/schedstat`, 'utf8').trim().split(' ');
-      runNs += Number(run);
-      slices += Number(count);
+      const [runNs, , slices] = readFileSync(`/proc/${pid}/task/${tid}/schedstat`, 'utf8').trim().split(' ');
+      threads[tid] = { runNs: Number(runNs), slices: Number(slices) };
     } catch {
       // the thread ended meanwhile
     }
   }
-  return { runNs, slices };
+  return threads;
 }
 
 /**
- * CPU time (ns) and times scheduled in, summed over every thread of every
- * process of the tree rooted at rootPid, with each process's own figures
- * under `processes` (keyed by pid). Threads that ended are not counted, so
- * compare two readings process by process.
+ * A reading of the tree rooted at rootPid: for each process (keyed by pid),
+ * its name and, for each of its threads (keyed by tid), the CPU time (ns) and
+ * the number of times it was scheduled in.
  */
 export function treeCpu(rootPid) {
   const processes = {};
   for (const pid of processTree(rootPid)) {
     try {
-      processes[pid] = { name: commandName(pid), ...processCpu(pid) };
+      processes[pid] = { name: commandName(pid), threads: threadCpu(pid) };
     } catch {
       // exited between the listing and the read
     }
   }
   return processes;
+}
+
+/**
+ * CPU time (ms) and wake-ups (times scheduled in) between two treeCpu
+ * readings, for each process and in total. Only threads alive at both
+ * readings count: a thread that ended meanwhile takes its figures with it.
+ */
+export function cpuBetween(before, after) {
+  const processes = [];
+  for (const [pid, late] of Object.entries(after)) {
+    const early = before[pid];
+    if (!early) continue;
+    let cpuMs = 0;
+    let wakeups = 0;
+    for (const [tid, thread] of Object.entries(late.threads)) {
+      const start = early.threads[tid];
+      if (!start) continue;
+      cpuMs += (thread.runNs - start.runNs) / 1e6;
+      wakeups += thread.slices - start.slices;
+    }
+    processes.push({ pid: Number(pid), name: late.name, cpuMs, wakeups });
+  }
+  const sum = (key) => processes.reduce((total, p) => total + p[key], 0);
+  return { cpuMs: sum('cpuMs'), wakeups: sum('wakeups'), processes };
 }
