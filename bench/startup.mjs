@@ -107,6 +107,7 @@ function runOnce(subject) {
     if (subject.timeline) {
       const report = JSON.parse(listener.reports.get(TIMELINE_REPORT));
       result.timeline = timeline({ execAtMs, report, mapsMs: run.mapsMs(), listener, helpers });
+      result.probeReport = report;
     }
     return result;
   });
