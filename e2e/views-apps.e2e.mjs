@@ -87,12 +87,13 @@ for (const [where, fragment, scope] of [
 ]) {
   test(`checksums: the copy button of ${where} copies exactly the 64 hex digits`, async (ctx) => {
     const page = await ctx.newPage({ permissions: ['clipboard-read', 'clipboard-write'] });
-    // The page's clock stands still unless moved, so the check mark cannot go before it is seen.
     await page.clock.install();
     await page.goto(ctx.url(fragment));
     const box = scope(page);
     const button = box.getByRole('button', { name: 'Copy SHA-256' }).first();
     await button.waitFor();
+    // From here the page's clock stands still unless moved, so the check mark cannot go before it is seen.
+    await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 1000);
     const shown = (await box.innerText()).match(/sha256 (\S+)/)[1];
     assert.match(shown, /^[0-9a-f]{64}$/);
     await page.evaluate(() => navigator.clipboard.writeText('before'));

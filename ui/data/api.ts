@@ -12,10 +12,20 @@ export function getApiBase(): string {
   return localStorage.getItem(API_BASE_KEY) || DEFAULT_API_BASE;
 }
 
+/** Fired on window whenever setApiBase changes the stored override. */
+export const API_BASE_CHANGED = 'portfolio:api-base';
+
 /** Stores the override with one trailing "/" removed; an empty value removes it. */
 export function setApiBase(value: string): void {
   if (value === '') localStorage.removeItem(API_BASE_KEY);
   else localStorage.setItem(API_BASE_KEY, value.endsWith('/') ? value.slice(0, -1) : value);
+  window.dispatchEvent(new Event(API_BASE_CHANGED));
+}
+
+/** The stored override when it points somewhere other than the default, else "". */
+export function customApiBase(): string {
+  const base = getApiBase();
+  return base === DEFAULT_API_BASE ? '' : base;
 }
 
 /**

@@ -1,5 +1,6 @@
-import { cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/preact';
+import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/preact';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { DEFAULT_API_BASE, setApiBase } from '../../data/api';
 import { AppShell } from './AppShell';
 import { THEME_KEY } from './theme';
 
@@ -94,5 +95,34 @@ describe('navigation', () => {
     history.pushState(null, '', '#/experience');
     window.dispatchEvent(new PopStateEvent('popstate'));
     await waitFor(() => expect(current()).toEqual(['Experience']));
+  });
+});
+
+describe('custom API marker', () => {
+  const marker = () => screen.queryByRole('link', { name: 'Custom API' });
+
+  it('shows only while an override other than the default is in force, and follows Settings', async () => {
+    render(<AppShell />);
+    expect(marker()).toBeNull();
+    act(() => setApiBase('http://localhost:4000/api/v2/'));
+    await waitFor(() => expect(marker()).not.toBeNull());
+    expect(marker()!.getAttribute('title')).toBe('http://localhost:4000/api/v2');
+    act(() => setApiBase(DEFAULT_API_BASE));
+    await waitFor(() => expect(marker()).toBeNull());
+    act(() => setApiBase('http://localhost:4000/api/v2'));
+    await waitFor(() => expect(marker()).not.toBeNull());
+    act(() => setApiBase(''));
+    await waitFor(() => expect(marker()).toBeNull());
+  });
+
+  it('leads to Settings, stands outside the navigation and is never the current page', async () => {
+    setApiBase('http://localhost:4000/api/v2');
+    render(<AppShell />);
+    const link = marker()!;
+    expect(link.closest('nav')).toBeNull();
+    fireEvent.click(link);
+    await waitFor(() => expect(location.hash).toBe('#/settings'));
+    await waitFor(() => expect(current()).toEqual(['Settings']));
+    expect(link.hasAttribute('aria-current')).toBe(false);
   });
 });

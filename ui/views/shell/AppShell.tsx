@@ -1,3 +1,4 @@
+import { CustomApiMarker } from './CustomApiMarker';
 import { NAV_ITEMS, SETTINGS_ITEM } from './nav';
 import { NavEntry } from './NavEntry';
 import { ROUTES } from './routes';
@@ -26,6 +27,7 @@ export function AppShell() {
             <p class="text-[11px] text-muted">Portfolio</p>
           </div>
         </div>
+        <CustomApiMarker />
         <nav class="flex flex-1 flex-col gap-1">
           {NAV_ITEMS.map((item) => (
             <NavEntry key={item.to} item={item} path={path} />
