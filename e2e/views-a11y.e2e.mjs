@@ -79,8 +79,8 @@ test('every control of every view is reached with Tab and shows a focus ring', a
       const focus = await page.evaluate(() => {
         const el = document.activeElement;
         if (!el || !el.closest('main')) return null;
-        // A card's control draws its ring around the whole card.
-        const style = getComputedStyle(el.matches('.card-link') ? el.closest('.card') : el);
+        // A card's control draws its ring around the whole card, on the layer stretched over it.
+        const style = getComputedStyle(el, el.matches('.card-link') ? '::after' : null);
         const ring = style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) > 0;
         const border = el.matches('.input') && style.borderColor !== getComputedStyle(document.body).borderColor;
         return { key: el.getAttribute('data-control') ?? el.outerHTML.slice(0, 80), ring: ring || border };

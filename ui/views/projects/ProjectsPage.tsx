@@ -61,6 +61,9 @@ function Projects() {
   const categories = useResource<Category[]>(Endpoints.categories);
   const projects = useResource<PagedList<ProjectSummary>>(Endpoints.projects(category));
   const select = (slug: string) => setQuery({ slug });
+  // The same element while the selection holds, so typing a search or choosing
+  // a category does not render a long detail again.
+  const detail = useMemo(() => selected && <DetailPanel slug={selected} />, [selected]);
 
   return (
     <>
@@ -85,7 +88,7 @@ function Projects() {
             {(list) => <ProjectGrid list={list} search={search} selected={selected} onSelect={select} />}
           </StatePanel>
         </div>
-        {selected && <DetailPanel slug={selected} />}
+        {detail}
       </div>
     </>
   );

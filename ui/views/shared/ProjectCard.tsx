@@ -49,9 +49,10 @@ export function ProjectCard({ project, active = false, href, onSelect }: Props) 
   }
   return (
     <article
-      class={`card relative overflow-hidden transition hover:border-foreground/20 ${active ? 'border-accent' : ''}`}
+      class={`card relative transition hover:border-foreground/20 ${active ? 'border-accent' : ''}`}
     >
-      <div class="relative aspect-[16/10] w-full">
+      {/* The cover is clipped to the card's corners; the card itself clips nothing, so its focus ring shows. */}
+      <div class="relative aspect-[16/10] w-full overflow-hidden rounded-t-2xl">
         {coverUrl !== undefined ? (
           <img
             class="absolute inset-0 size-full object-cover"
