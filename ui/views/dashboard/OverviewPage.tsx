@@ -36,7 +36,7 @@ function ProfileCard({ profile }: { profile: Profile }) {
           {text}
         </p>
       ))}
-      <div class="mt-6 flex gap-2">
+      <div class="mt-6 flex flex-wrap gap-2">
         {socialLinks(profile.socials).map(({ network, address }) => (
           <button key={network} type="button" class="btn-secondary capitalize" onClick={() => openExternal(address)}>
             {network}

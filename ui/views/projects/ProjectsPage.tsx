@@ -1,5 +1,5 @@
 import { Search, X } from 'lucide-preact';
-import { useMemo, useState } from 'preact/hooks';
+import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { Endpoints } from '../../data/endpoints';
 import { useResource } from '../../data/loader';
 import type { Category, PagedList, ProjectDetail, ProjectSummary } from '../../data/model';
@@ -25,7 +25,7 @@ function ProjectGrid({ list, search, selected, onSelect }: GridProps) {
   const shown = useMemo(() => filterProjects(items, search), [items, search]);
   if (shown.length === 0) return <p class="text-sm text-muted">No matching projects.</p>;
   return (
-    <div class={`grid gap-4 ${selected ? 'grid-cols-2' : 'grid-cols-3'}`}>
+    <div class={`grid grid-cols-3 gap-4 ${selected ? 'xl:grid-cols-2' : ''}`}>
       {shown.map((p, i) => {
         const slug = textOf(p.slug);
         return <ProjectCard key={keyOf(p, i)} project={p} active={slug === selected} onSelect={() => onSelect(slug)} />;
@@ -34,12 +34,19 @@ function ProjectGrid({ list, search, selected, onSelect }: GridProps) {
   );
 }
 
+/**
+ * The selected project. Beside the grid in a wide window; in a narrower one
+ * above it, brought into view when a card selects it.
+ */
 function DetailPanel({ slug }: { slug: string }) {
   const detail = useResource<ProjectDetail>(Endpoints.project(slug));
+  const panel = useRef<HTMLElement>(null);
+  useEffect(() => panel.current?.scrollIntoView({ block: 'nearest' }), [slug]);
   return (
     <aside
+      ref={panel}
       aria-label="Project details"
-      class="card sticky top-0 max-h-[calc(100vh-5rem)] min-w-0 self-start overflow-y-auto p-6"
+      class="card sticky top-0 max-h-[calc(100vh-5rem)] min-w-0 self-start overflow-y-auto p-6 max-xl:order-first"
     >
       <button
         type="button"
@@ -82,7 +89,7 @@ function Projects() {
         </div>
         <CategoryChips categories={categories.data} chosen={category} onChoose={setCategory} />
       </div>
-      <div class={`grid gap-6 ${selected ? 'grid-cols-[1fr_400px]' : ''}`}>
+      <div class={`grid gap-6 ${selected ? 'xl:grid-cols-[1fr_400px]' : ''}`}>
         <div class="min-w-0">
           <StatePanel state={projects}>
             {(list) => <ProjectGrid list={list} search={search} selected={selected} onSelect={select} />}

@@ -37,7 +37,7 @@ export function CopyChecksum({ checksum }: { checksum: unknown }) {
       type="button"
       aria-label="Copy SHA-256"
       title="Copy SHA-256"
-      class={`shrink-0 rounded p-0.5 hover:bg-elevated ${copied ? 'text-success' : 'text-subtle'}`}
+      class={`shrink-0 rounded-lg p-1 hover:bg-elevated ${copied ? 'text-success' : 'text-subtle'}`}
       onClick={() =>
         copyText(digits).then(
           () => setCopied(true),

@@ -51,7 +51,7 @@ export function ProjectCard({ project, active = false, href, onSelect }: Props) 
     <article
       class={`card relative transition hover:border-foreground/20 ${active ? 'border-accent' : ''}`}
     >
-      {/* The cover is clipped to the card's corners; the card itself clips nothing, so its focus ring shows. */}
+      {/* The cover is clipped to the card's corners; the card itself clips nothing, so the keyboard focus mark drawn around it shows. */}
       <div class="relative aspect-[16/10] w-full overflow-hidden rounded-t-2xl">
         {coverUrl !== undefined ? (
           <img

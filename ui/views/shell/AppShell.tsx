@@ -25,9 +25,9 @@ export function AppShell() {
           <div class="leading-tight">
             <p class="text-sm font-semibold">Arin Vesk</p>
             <p class="text-[11px] text-muted">Portfolio</p>
+            <CustomApiMarker />
           </div>
         </div>
-        <CustomApiMarker />
         <nav class="flex flex-1 flex-col gap-1">
           {NAV_ITEMS.map((item) => (
             <NavEntry key={item.to} item={item} path={path} />

@@ -2,8 +2,8 @@ import { useCustomApiBase } from '../shared/useCustomApiBase';
 import { hrefOf, isPlainClick, navigate } from './router';
 
 /**
- * While an API base override is in force: a small marker under the owner
- * badge that names it in its tooltip and leads to Settings. It is no
+ * While an API base override is in force: a small marker under the owner's
+ * name that names it in its tooltip and leads to Settings. It is no
  * navigation entry and is never marked as the current page.
  */
 export function CustomApiMarker() {
@@ -13,7 +13,7 @@ export function CustomApiMarker() {
     <a
       href={hrefOf('/settings')}
       title={base}
-      class="-mt-6 mb-4 self-start rounded-full border px-2 py-0.5 text-[11px] text-muted hover:text-foreground"
+      class="mt-1 block rounded-full border px-2.5 py-1 text-[11px] text-muted hover:text-foreground"
       onClick={(e) => {
         if (!isPlainClick(e)) return;
         e.preventDefault();
