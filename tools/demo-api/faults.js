@@ -9,6 +9,9 @@
 // - status alone keeps the normal body; json/body alone keep status 200
 //   (or the given status).
 // - drop: close the connection without an answer (a network failure).
+// - bytesPerSecond: serve a file under /files/ slowly, in 20 pieces a second.
+// - dropAfterBytes: serve a file's headers (with its full length) and this
+//   many bytes of it, then close the connection.
 // - times: how many requests the rule serves before it retires.
 // The newest rule for a path wins.
 
@@ -35,6 +38,11 @@ export function createFaultSwitch() {
         }
         if (rule.status !== undefined && !(Number.isInteger(rule.status) && rule.status >= 200 && rule.status <= 599)) {
           throw new Error('"status" must be an HTTP status from 200 to 599');
+        }
+        for (const key of ['bytesPerSecond', 'dropAfterBytes']) {
+          if (rule[key] !== undefined && !(Number.isInteger(rule[key]) && rule[key] >= 0)) {
+            throw new Error(`"${key}" must be a whole number of bytes`);
+          }
         }
       }
       rules = [...list.map((r) => ({ ...r })).reverse(), ...rules];

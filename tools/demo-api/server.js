@@ -110,7 +110,31 @@ export function createHandler({ origin, messagesFile, faults }) {
     return sendJson(res, 404, { message: 'Not found' });
   }
 
-  function answerFile(req, res, url) {
+  // Sends a file's bytes: at once, or paced and possibly cut short by a
+  // fault rule ({ bytesPerSecond?, dropAfterBytes? }), with the full length
+  // announced either way, as a server that fails mid-transfer would.
+  function streamFile(res, data, rule) {
+    const limit = Math.min(rule.dropAfterBytes ?? data.length, data.length);
+    const rate = rule.bytesPerSecond ?? 0;
+    const chunk = rate > 0 ? Math.max(1, Math.floor(rate / 20)) : Math.max(1, limit);
+    let sent = 0;
+    const next = () => {
+      if (res.destroyed) return;
+      if (sent >= limit) {
+        if (limit < data.length) res.socket?.destroy();
+        else res.end();
+        return;
+      }
+      const part = data.subarray(sent, Math.min(sent + chunk, limit));
+      sent += part.length;
+      res.write(part);
+      if (rate > 0) setTimeout(next, 50);
+      else setImmediate(next);
+    };
+    next();
+  }
+
+  function answerFile(req, res, url, rule) {
     let name;
     try {
       name = decodeURIComponent(url.pathname.slice('/files/'.length));
@@ -121,6 +145,10 @@ export function createHandler({ origin, messagesFile, faults }) {
     if (!file) return sendJson(res, 404, { message: 'File not found' });
     const headers = { 'Content-Type': file.type, 'Content-Length': String(file.size) };
     if (file.downloadName) headers['Content-Disposition'] = `attachment; filename="${file.downloadName}"`;
+    if (rule && req.method !== 'HEAD') {
+      res.writeHead(200, { ...CORS, 'Cache-Control': 'no-store', ...headers });
+      return streamFile(res, file.data, rule);
+    }
     send(res, 200, req.method === 'HEAD' ? undefined : file.data, headers);
   }
 
@@ -143,6 +171,7 @@ export function createHandler({ origin, messagesFile, faults }) {
   async function applyFault(rule, req, res) {
     if (rule.delayMs) await new Promise((resolve) => setTimeout(resolve, rule.delayMs));
     if (rule.drop) return void req.socket.destroy();
+    if (rule.bytesPerSecond !== undefined || rule.dropAfterBytes !== undefined) return false; // paced file
     if (rule.json === undefined && rule.body === undefined) return false; // status or delay only
     const status = rule.status ?? 200;
     if (rule.json !== undefined) {
@@ -168,7 +197,8 @@ export function createHandler({ origin, messagesFile, faults }) {
 
       if (url.pathname === '/health') return sendJson(res, 200, { status: 'ok' });
       if (url.pathname.startsWith(API + '/')) return await answerApi(req, res, url);
-      if (url.pathname.startsWith('/files/')) return answerFile(req, res, url);
+      const pace = rule && (rule.bytesPerSecond !== undefined || rule.dropAfterBytes !== undefined) ? rule : undefined;
+      if (url.pathname.startsWith('/files/')) return answerFile(req, res, url, pace);
       return sendJson(res, 404, { message: 'Not found' });
     } catch {
       if (!res.headersSent) sendJson(res, 500, { message: 'Internal error' });

@@ -179,6 +179,27 @@ describe('fault switch', () => {
     expect((await get('/api/v1/profile')).status).toBe(200);
   });
 
+  it('paces a file, or cuts it short after its headers promised all of it', async () => {
+    const path = '/files/releases/quay-3.1.0-chromeos.zip';
+    const whole = Buffer.from(await (await get(path)).arrayBuffer());
+    await setFault({ path, bytesPerSecond: whole.length * 4, times: 1 });
+    const paced = await get(path);
+    const chunks = [];
+    for await (const chunk of paced.body) chunks.push(chunk);
+    expect(chunks.length).toBeGreaterThan(2);
+    expect(Buffer.concat(chunks.map((c) => Buffer.from(c)))).toEqual(whole);
+
+    await setFault({ path, dropAfterBytes: 100 });
+    const cut = await get(path);
+    expect(cut.headers.get('content-length')).toBe(String(whole.length));
+    await expect(cut.arrayBuffer()).rejects.toThrow();
+  }, 30_000);
+
+  it('rejects a pace that is not a byte count', async () => {
+    const res = await get('/__demo/faults', { method: 'POST', body: JSON.stringify({ path: '/files/a', dropAfterBytes: -1 }) });
+    expect(res.status).toBe(400);
+  });
+
   it('rejects a rule without a path', async () => {
     const res = await get('/__demo/faults', { method: 'POST', body: JSON.stringify({ status: 500 }) });
     expect(res.status).toBe(400);

@@ -2,8 +2,18 @@
 // window.__HOST_BRIDGE__ before the page's own script runs; an ordinary
 // browser has no such property.
 
+/** An event the host (or the page) emits through the bridge. */
+export interface HostEvent {
+  event: string;
+  payload: unknown;
+}
+
 export interface HostBridge {
   invoke(name: string, args: Record<string, unknown>, options?: unknown): Promise<unknown>;
+  events?: {
+    /** Adds a handler; the returned function removes it. */
+    listen(name: string, handler: (event: HostEvent) => void): () => void;
+  };
 }
 
 declare global {

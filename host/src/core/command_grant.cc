@@ -130,7 +130,7 @@ bool AnyMatches(const std::map<GrantKey, std::vector<CommandGrant>>& table, std:
 Capability MainWindowCapability() {
   return Capability{.windows = {"main"},
                     .context = CallerContext::kLocal,
-                    .permissions = {"core:default", "opener:default"}};
+                    .permissions = {"core:default", "opener:default", "download:default"}};
 }
 
 Result<ResolvedGrant> ResolveGrant(const PermissionCatalogue& catalogue,

@@ -47,7 +47,7 @@ struct ResolvedGrant {
 };
 
 // The capability of this build: window "main", local pages, the sets
-// "core:default" and "opener:default".
+// "core:default", "opener:default" and "download:default".
 Capability MainWindowCapability();
 
 // Expands every reference of `capability` through `catalogue`. Errors name an

@@ -6,6 +6,7 @@
 #include "core/bridge_message.h"
 #include "core/bridge_script.h"
 #include "core/command_id.h"
+#include "core/download_request.h"
 #include "core/open_url.h"
 #include "core/reveal_item.h"
 #include "core/semver.h"
@@ -69,6 +70,31 @@ std::optional<Reply> AnswerWindowQuery(std::string_view command, const WindowQue
     if (name == command) {
       return query(window);
     }
+  }
+  return std::nullopt;
+}
+
+// download.start answers once the file is verified; download.cancel at once.
+std::optional<BridgeOutcome> HandleDownloadCommand(std::string_view command,
+                                                   const nlohmann::json& args,
+                                                   Downloads& downloads) {
+  if (command == "start") {
+    Result<DownloadRequest> request = ParseDownloadStartArgs(args);
+    if (!request.ok()) {
+      return Reply::Failure(request.error().message);
+    }
+    return Pending{[&downloads, request = std::move(request).value()](
+                       std::function<void(Reply)> answer) mutable {
+      downloads.Start(std::move(request), std::move(answer));
+    }};
+  }
+  if (command == "cancel") {
+    Result<std::string> url = ParseDownloadCancelArgs(args);
+    if (!url.ok()) {
+      return Reply::Failure(url.error().message);
+    }
+    downloads.Cancel(url.value());
+    return Reply::Json("null");
   }
   return std::nullopt;
 }
@@ -143,6 +169,11 @@ BridgeOutcome BridgeRouter::HandleFamilyCommand(std::string_view id, std::string
       Status shown = RevealItemInDir(path, launcher);
       return shown.ok() ? Reply::Json("null") : Reply::Failure(shown.error().message);
     }};
+  }
+  if (family == "download" && caller.downloads != nullptr) {
+    if (std::optional<BridgeOutcome> outcome = HandleDownloadCommand(command, args, *caller.downloads)) {
+      return *std::move(outcome);
+    }
   }
   if (family == "app") {
     if (command == "name") {

@@ -13,6 +13,7 @@
 #include "core/bridge_key.h"
 #include "core/command_grant.h"
 #include "core/command_reply.h"
+#include "core/downloads.h"
 #include "core/host_config.h"
 #include "core/window_queries.h"
 
@@ -30,14 +31,22 @@ struct Deferred {
   std::function<Reply()> work;
 };
 
+// Answer through a callback: call `start` now, on the main thread, with a
+// function that answers; `start` sees to it that it is called exactly once,
+// later, on the main thread.
+struct Pending {
+  std::function<void(std::function<void(Reply)> answer)> start;
+};
+
 // Answer now with the Reply.
-using BridgeOutcome = std::variant<Reply, Drop, Deferred>;
+using BridgeOutcome = std::variant<Reply, Drop, Deferred, Pending>;
 
 struct BridgeCaller {
   // True only when the window's page is on the host's page origin.
   bool origin_is_local = false;
   std::string_view window_label;
   const WindowQueries* window = nullptr;  // the calling window; may be null
+  Downloads* downloads = nullptr;         // the calling window's downloads; may be null
 };
 
 // Everything the router reads; fixed at start-up.

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "core/bridge_script.h"
 #include "core/semver.h"
 
@@ -57,6 +61,9 @@ const BridgeCaller kMain{.origin_is_local = true, .window_label = "main", .windo
 Reply Immediate(const BridgeOutcome& outcome) {
   if (const Reply* reply = std::get_if<Reply>(&outcome)) {
     return *reply;
+  }
+  if (std::holds_alternative<Pending>(outcome)) {
+    return Reply::Failure("<pending>");
   }
   return Reply::Failure(std::holds_alternative<Drop>(outcome) ? "<dropped>" : "<deferred>");
 }
@@ -145,6 +152,86 @@ TEST(DispatchTest, RemoteCallersAreRefusedEveryCommand) {
     EXPECT_FALSE(reply.ok) << cmd;
     EXPECT_EQ(reply.text, "Command " + std::string(cmd) + " not allowed by ACL");
   }
+}
+
+// Records what the router asks of the window's downloads.
+class FakeDownloads : public Downloads {
+ public:
+  void Start(DownloadRequest request, std::function<void(Reply)> done) override {
+    started.push_back(std::move(request));
+    done(Reply::Json("\"started\""));
+  }
+  void Cancel(const std::string& url) override { cancelled.push_back(url); }
+
+  std::vector<DownloadRequest> started;
+  std::vector<std::string> cancelled;
+};
+
+TEST(DispatchTest, DownloadStartRunsThroughTheWindowsDownloads) {
+  BridgeRouter router = MakeRouter();
+  FakeDownloads downloads;
+  BridgeCaller main = kMain;
+  main.downloads = &downloads;
+  const std::string digest(64, 'F');
+  BridgeOutcome outcome = router.Handle(
+      Message(router, "download.start",
+              {{"url", "http://localhost:4000/files/a.zip"}, {"sha256", digest}, {"size", 10}}),
+      main);
+  ASSERT_TRUE(std::holds_alternative<Pending>(outcome));
+  EXPECT_TRUE(downloads.started.empty());  // nothing runs before the shell starts it
+  std::optional<Reply> answer;
+  std::get<Pending>(outcome).start([&answer](Reply reply) { answer = std::move(reply); });
+  ASSERT_EQ(downloads.started.size(), 1u);
+  EXPECT_EQ(downloads.started[0].url, "http://localhost:4000/files/a.zip");
+  EXPECT_EQ(downloads.started[0].sha256, std::string(64, 'f'));
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->text, "\"started\"");
+
+  Reply cancelled = Immediate(
+      router.Handle(Message(router, "download.cancel", {{"url", "https://x.dev/y"}}), main));
+  EXPECT_TRUE(cancelled.ok);
+  EXPECT_EQ(cancelled.text, "null");
+  EXPECT_EQ(downloads.cancelled, std::vector<std::string>{"https://x.dev/y"});
+}
+
+TEST(DispatchTest, DownloadRefusalsComeBeforeAnyDownloadStarts) {
+  BridgeRouter router = MakeRouter();
+  FakeDownloads downloads;
+  BridgeCaller main = kMain;
+  main.downloads = &downloads;
+  const std::string digest(64, 'a');
+  const ReplyCase kCases[] = {
+      {"download.start", {{"url", "file:///etc/passwd"}, {"sha256", digest}}, false,
+       "Not allowed to download file:///etc/passwd"},
+      {"download.start", {{"url", "ftp://arinvesk.dev/a.zip"}, {"sha256", digest}}, false,
+       "Not allowed to download ftp://arinvesk.dev/a.zip"},
+      {"download.start", {{"url", "http://example.org/a.zip"}, {"sha256", digest}}, false,
+       "Not allowed to download http://example.org/a.zip"},
+      {"download.start", {{"url", "https://arinvesk.dev/a.zip"}, {"sha256", "abc"}}, false,
+       "invalid SHA-256 digest"},
+      {"download.cancel", {{"url", 3}}, false, "command download.cancel: url must be a string"},
+      {"download.pause", {{"url", "https://a.dev/"}}, false,
+       "Command download.pause not allowed by ACL"},
+  };
+  for (const ReplyCase& c : kCases) {
+    Reply reply = Immediate(router.Handle(Message(router, c.cmd, c.args), main));
+    EXPECT_EQ(reply.ok, c.ok) << c.cmd;
+    EXPECT_EQ(reply.text, c.text) << c.cmd << " " << c.args.dump();
+  }
+  BridgeCaller remote = main;
+  remote.origin_is_local = false;
+  EXPECT_EQ(Immediate(router.Handle(Message(router, "download.start",
+                                            {{"url", "https://arinvesk.dev/a.zip"},
+                                             {"sha256", digest}}),
+                                    remote))
+                .text,
+            "Command download.start not allowed by ACL");
+  EXPECT_TRUE(downloads.started.empty());
+  EXPECT_TRUE(downloads.cancelled.empty());
+  // A window without downloads (none in this host) says so.
+  EXPECT_EQ(Immediate(router.Handle(Message(router, "download.cancel", {{"url", "x"}}), kMain))
+                .text,
+            "Command download.cancel is not available in this host");
 }
 
 TEST(DispatchTest, OtherWindowsAreRefusedFamilyCommandsButNotAppInfo) {

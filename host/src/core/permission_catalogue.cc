@@ -100,6 +100,9 @@ PermissionCatalogue MakeCatalogue() {
   opener.default_set.push_back("allow-default-urls");
   families.push_back(std::move(opener));
 
+  // The host's own download command: fetches and verifies release files.
+  families.push_back(MakeFamily("download", /*granted=*/"start cancel", /*refused=*/""));
+
   families.push_back(PermissionFamily{
       .id = "core",
       .default_set = {"core:path:default", "core:event:default", "core:window:default",

@@ -46,7 +46,7 @@ std::string PermissionName(std::string_view command);
 
 // The catalogue of this build: core:app, core:event, core:image, core:menu,
 // core:path, core:resources, core:tray, core:webview, core:window, opener,
-// and the set-only family core.
+// download, and the set-only family core.
 const PermissionCatalogue& BuiltInCatalogue();
 
 }  // namespace av

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "core/command_grant.h"
+
 namespace av {
 namespace {
 
@@ -11,10 +13,10 @@ bool Contains(const std::vector<std::string>& list, std::string_view item) {
   return std::find(list.begin(), list.end(), item) != list.end();
 }
 
-TEST(PermissionCatalogueTest, HasTheTenFamiliesAndCore) {
+TEST(PermissionCatalogueTest, HasTheElevenFamiliesAndCore) {
   const char* kFamilies[] = {"core:app",    "core:event",     "core:image", "core:menu",
                              "core:path",   "core:resources", "core:tray",  "core:webview",
-                             "core:window", "opener",         "core"};
+                             "core:window", "opener",         "download",   "core"};
   for (const char* id : kFamilies) {
     EXPECT_NE(BuiltInCatalogue().FindFamily(id), nullptr) << id;
   }
@@ -77,6 +79,19 @@ TEST(PermissionCatalogueTest, OpenerDefaultsAndScope) {
   ASSERT_TRUE(urls->url_scope.has_value());
   EXPECT_EQ(urls->url_scope->allow,
             (std::vector<std::string>{"mailto:*", "tel:*", "http://*", "https://*"}));
+}
+
+TEST(PermissionCatalogueTest, DownloadDefaultsToStartAndCancel) {
+  const PermissionFamily* download = BuiltInCatalogue().FindFamily("download");
+  ASSERT_NE(download, nullptr);
+  EXPECT_EQ(download->commands, (std::vector<std::string>{"start", "cancel"}));
+  EXPECT_EQ(download->default_set, (std::vector<std::string>{"allow-start", "allow-cancel"}));
+  EXPECT_NE(download->FindPermission("deny-start"), nullptr);
+  // Not part of the built-in families' set: the main window is given it by name.
+  const PermissionFamily* core = BuiltInCatalogue().FindFamily("core");
+  ASSERT_NE(core, nullptr);
+  EXPECT_FALSE(Contains(core->default_set, "download:default"));
+  EXPECT_TRUE(Contains(MainWindowCapability().permissions, "download:default"));
 }
 
 TEST(PermissionCatalogueTest, WholeFamiliesThatDefaultToEverything) {

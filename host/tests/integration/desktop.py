@@ -5,6 +5,7 @@ test asserts how long anything took.
 """
 
 import http.server
+import json
 import os
 import queue
 import re
@@ -135,14 +136,27 @@ def close_window(window_id):
 
 
 class Listener:
-    """Loopback HTTP listeners (IPv4 and IPv6) on one port, recording requests."""
+    """Loopback HTTP listeners (IPv4 and IPv6) on one port, recording requests.
+    A GET of a path in `answers` is answered with that JSON value instead."""
 
-    def __init__(self, port):
+    def __init__(self, port, answers=None):
         self.requests = queue.Queue()
         self.servers = []
         record = self.requests
+        answers = answers or {}
 
         class Handler(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                if self.path not in answers:
+                    return self.do_POST()
+                body = json.dumps(answers[self.path]).encode()
+                self.send_response(200)
+                self.send_header("Access-Control-Allow-Origin", "*")
+                self.send_header("Content-Type", "application/json")
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                self.wfile.write(body)
+
             def do_POST(self):
                 body = self.rfile.read(int(self.headers.get("Content-Length", 0)))
                 record.put({"method": self.command, "path": self.path, "origin": self.headers.get("Origin"),
@@ -150,8 +164,6 @@ class Listener:
                 self.send_response(204)
                 self.send_header("Access-Control-Allow-Origin", "*")
                 self.end_headers()
-
-            do_GET = do_POST
 
             def log_message(self, *args):
                 pass

@@ -1,4 +1,3 @@
-import { Download } from 'lucide-preact';
 import { useState } from 'preact/hooks';
 import { Endpoints } from '../../data/endpoints';
 import { useResource } from '../../data/loader';
@@ -8,7 +7,7 @@ import { ProjectCard } from '../shared/ProjectCard';
 import { StatePanel } from '../shared/StatePanel';
 import { CopyChecksum } from '../shared/CopyChecksum';
 import { ViewBoundary } from '../shared/ViewBoundary';
-import { openExternal } from '../shared/openExternal';
+import { ReleaseDownload } from '../shared/ReleaseDownload';
 import { keyOf, optionalText, pageItems, recordOf, textOf } from '../shared/lenient';
 import { PLATFORM_FILTERS } from './platforms';
 import { mergeGalleries, releasesFor } from './releaseFilter';
@@ -48,10 +47,9 @@ function DownloadRow({ release }: { release: Release }) {
         )}
       </div>
       {download !== undefined && (
-        <button type="button" class="btn-primary shrink-0" onClick={() => openExternal(download)}>
-          <Download class="size-4" />
-          Download
-        </button>
+        <div class="shrink-0">
+          <ReleaseDownload downloadUrl={download} file={release.file} />
+        </div>
       )}
     </li>
   );

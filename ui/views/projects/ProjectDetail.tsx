@@ -1,7 +1,8 @@
-import { ArrowUpRight, Download } from 'lucide-preact';
+import { ArrowUpRight } from 'lucide-preact';
 import type { ProjectDetail as Detail } from '../../data/model';
 import { cleanText, formatFileSize } from '../shared/text';
 import { openExternal } from '../shared/openExternal';
+import { ReleaseDownload } from '../shared/ReleaseDownload';
 import { keyOf, listOf, numberOf, optionalText, recordOf, textOf } from '../shared/lenient';
 import { safeMediaSrc } from '../shared/safeUrl';
 import { CopyChecksum } from '../shared/CopyChecksum';
@@ -35,10 +36,9 @@ function ReleaseBox({ release }: { release: unknown }) {
         </div>
       )}
       {download !== undefined && (
-        <button type="button" class="btn-secondary mt-2" onClick={() => openExternal(download)}>
-          <Download class="size-4" />
-          Download
-        </button>
+        <div class="mt-2">
+          <ReleaseDownload downloadUrl={download} file={r.file} variant="secondary" />
+        </div>
       )}
     </div>
   );

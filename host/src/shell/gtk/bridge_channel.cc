@@ -1,6 +1,8 @@
 #include "shell/gtk/bridge_channel.h"
 
 #include <exception>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -11,6 +13,7 @@
 #include "shell/gtk/bridge_held_replies.h"
 #include "shell/gtk/bridge_window_queries.h"
 #include "shell/gtk/navigation_policy.h"
+#include "shell/gtk/web_view_downloads.h"
 
 namespace av::gtk {
 namespace {
@@ -22,8 +25,10 @@ struct Endpoint {
   std::string window_label;
   WebKitWebView* view = nullptr;
   HeldReplies held;
+  std::unique_ptr<WebViewDownloads> downloads;
 
   ~Endpoint() {
+    downloads.reset();
     if (view != nullptr) {
       g_object_remove_weak_pointer(G_OBJECT(view), reinterpret_cast<gpointer*>(&view));
     }
@@ -43,6 +48,17 @@ void Answer(WebKitScriptMessageReply* reply, JSCContext* context, const Reply& a
   JSCValue* value = jsc_value_new_string(context, answer.text.c_str());
   webkit_script_message_reply_return_value(reply, value);
   g_object_unref(value);
+}
+
+// A function that answers `reply` once, whenever it is called (main thread).
+std::function<void(Reply)> AnswerLater(WebKitScriptMessageReply* reply, JSCContext* context) {
+  g_object_ref(context);
+  webkit_script_message_reply_ref(reply);
+  return [reply, context](const Reply& answer) {
+    Answer(reply, context, answer);
+    webkit_script_message_reply_unref(reply);
+    g_object_unref(context);
+  };
 }
 
 // Owns a string JSC handed over; null stays nullopt.
@@ -80,7 +96,8 @@ void Handle(Endpoint& endpoint, JSCValue* value, WebKitScriptMessageReply* reply
 
   BridgeCaller caller{.origin_is_local = uri != nullptr && IsPageOriginUrl(uri),
                       .window_label = endpoint.window_label,
-                      .window = window ? &*window : nullptr};
+                      .window = window ? &*window : nullptr,
+                      .downloads = endpoint.downloads.get()};
   // A value with no JSON form (undefined, a function) is not valid JSON either.
   BridgeOutcome outcome = endpoint.router->Handle(text ? *text : std::string(), caller);
 
@@ -89,14 +106,10 @@ void Handle(Endpoint& endpoint, JSCValue* value, WebKitScriptMessageReply* reply
   } else if (const Drop* drop = std::get_if<Drop>(&outcome)) {
     WriteLogLine(drop->log_line);
     endpoint.held.Hold(reply);
+  } else if (Deferred* task = std::get_if<Deferred>(&outcome)) {
+    RunTask(std::move(task->work), AnswerLater(reply, jsc_value_get_context(value)));
   } else {
-    JSCContext* context = JSC_CONTEXT(g_object_ref(jsc_value_get_context(value)));
-    webkit_script_message_reply_ref(reply);
-    RunTask(std::move(std::get<Deferred>(outcome).work), [reply, context](const Reply& answer) {
-      Answer(reply, context, answer);
-      webkit_script_message_reply_unref(reply);
-      g_object_unref(context);
-    });
+    std::get<Pending>(outcome).start(AnswerLater(reply, jsc_value_get_context(value)));
   }
 }
 
@@ -120,6 +133,7 @@ void AttachBridge(WebKitWebView* view, std::shared_ptr<const BridgeRouter> route
   endpoint->router = router;
   endpoint->window_label = std::move(window_label);
   endpoint->view = view;
+  endpoint->downloads = std::make_unique<WebViewDownloads>(view);
   g_object_add_weak_pointer(G_OBJECT(view), reinterpret_cast<gpointer*>(&endpoint->view));
 
   WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
