@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/address_hygiene.h"
+
 namespace av {
 namespace {
 
@@ -42,17 +44,6 @@ bool IsHostAndPort(std::string_view authority) {
   return colon == std::string_view::npos || IsPort(authority.substr(colon + 1));
 }
 
-// Hygiene every address must pass before it reaches the web engine: no
-// whitespace or control character, and a bounded length.
-bool PassesAddressHygiene(std::string_view url) {
-  constexpr std::size_t kMaxUrlBytes = 32 * 1024;
-  return url.size() <= kMaxUrlBytes &&
-         std::none_of(url.begin(), url.end(), [](char c) {
-           auto byte = static_cast<unsigned char>(c);
-           return byte <= 0x20 || byte == 0x7F;
-         });
-}
-
 std::optional<std::string> OptionalString(const nlohmann::json& args, const char* key, bool& ok) {
   auto it = args.find(key);
   if (it == args.end() || it->is_null()) {
@@ -72,7 +63,7 @@ std::uint64_t DownloadRequest::ByteLimit() const {
 }
 
 bool IsDownloadableUrl(std::string_view url) {
-  if (!PassesAddressHygiene(url)) {
+  if (!IsPlainAddress(url)) {
     return false;
   }
   std::string_view rest;

@@ -39,7 +39,7 @@ Result<std::string> ParseDownloadCancelArgs(const nlohmann::json& args);
 
 // Whether a download may come from `url`: "https://<host>[:port]/..." or
 // "http://localhost:<port>/...", lower-case scheme, no user information, and
-// nothing the URL opener's address hygiene refuses.
+// a plain address (core/address_hygiene.h), as the URL opener requires.
 bool IsDownloadableUrl(std::string_view url);
 
 // Whether `text` is 64 hexadecimal digits, in either case.

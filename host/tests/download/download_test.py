@@ -56,6 +56,8 @@ def release_files():
     items = json.loads(fetch(f"{API}/api/v1/releases?pageSize=100"))["items"]
     files = {}
     for item in items:
+        if not item.get("file"):
+            continue
         name = item["file"]["name"]
         data = fetch(f"{RELEASES}/{name}")
         check(hashlib.sha256(data).hexdigest() == item["file"]["checksumSha256"],
@@ -200,7 +202,9 @@ def main(exe, demo_api):
         check(data == want, f"{name} does not hold the expected bytes")
     check(hashlib.sha256(small_data).hexdigest() == small_digest, "digest of the small file")
     shutil.rmtree(work, ignore_errors=True)
-    print("download test passed")
+    print(f"download test passed: dropped: {results['dropped']['value']}; "
+          f"{len(slow_events)} progress events of the slow file, {len(real_events)} of the real one; "
+          f"folder: {on_disk}")
 
 
 if __name__ == "__main__":
