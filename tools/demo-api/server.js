@@ -120,13 +120,17 @@ export function createHandler({ origin, messagesFile, faults }) {
     let sent = 0;
     const next = () => {
       if (res.destroyed) return;
-      if (sent >= limit) {
-        if (limit < data.length) res.socket?.destroy();
-        else res.end();
-        return;
+      if (sent >= limit && limit < data.length) {
+        res.flushHeaders(); // dropAfterBytes 0: headers only
+        return void setTimeout(() => res.destroy(), 50);
       }
+      if (sent >= limit) return void res.end();
       const part = data.subarray(sent, Math.min(sent + chunk, limit));
       sent += part.length;
+      if (sent >= limit && limit < data.length) {
+        // Closed only once the headers and these bytes have gone out.
+        return void res.write(part, () => setTimeout(() => res.destroy(), 50));
+      }
       res.write(part);
       if (rate > 0) setTimeout(next, 50);
       else setImmediate(next);
