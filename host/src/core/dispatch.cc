@@ -171,7 +171,8 @@ BridgeOutcome BridgeRouter::HandleFamilyCommand(std::string_view id, std::string
     }};
   }
   if (family == "download" && caller.downloads != nullptr) {
-    if (std::optional<BridgeOutcome> outcome = HandleDownloadCommand(command, args, *caller.downloads)) {
+    if (std::optional<BridgeOutcome> outcome =
+            HandleDownloadCommand(command, args, *caller.downloads)) {
       return *std::move(outcome);
     }
   }

@@ -201,16 +201,26 @@ TEST(DispatchTest, DownloadRefusalsComeBeforeAnyDownloadStarts) {
   main.downloads = &downloads;
   const std::string digest(64, 'a');
   const ReplyCase kCases[] = {
-      {"download.start", {{"url", "file:///etc/passwd"}, {"sha256", digest}}, false,
+      {"download.start",
+       {{"url", "file:///etc/passwd"}, {"sha256", digest}},
+       false,
        "Not allowed to download file:///etc/passwd"},
-      {"download.start", {{"url", "ftp://arinvesk.dev/a.zip"}, {"sha256", digest}}, false,
+      {"download.start",
+       {{"url", "ftp://arinvesk.dev/a.zip"}, {"sha256", digest}},
+       false,
        "Not allowed to download ftp://arinvesk.dev/a.zip"},
-      {"download.start", {{"url", "http://example.org/a.zip"}, {"sha256", digest}}, false,
+      {"download.start",
+       {{"url", "http://example.org/a.zip"}, {"sha256", digest}},
+       false,
        "Not allowed to download http://example.org/a.zip"},
-      {"download.start", {{"url", "https://arinvesk.dev/a.zip"}, {"sha256", "abc"}}, false,
+      {"download.start",
+       {{"url", "https://arinvesk.dev/a.zip"}, {"sha256", "abc"}},
+       false,
        "invalid SHA-256 digest"},
       {"download.cancel", {{"url", 3}}, false, "command download.cancel: url must be a string"},
-      {"download.pause", {{"url", "https://a.dev/"}}, false,
+      {"download.pause",
+       {{"url", "https://a.dev/"}},
+       false,
        "Command download.pause not allowed by ACL"},
   };
   for (const ReplyCase& c : kCases) {
@@ -220,18 +230,18 @@ TEST(DispatchTest, DownloadRefusalsComeBeforeAnyDownloadStarts) {
   }
   BridgeCaller remote = main;
   remote.origin_is_local = false;
-  EXPECT_EQ(Immediate(router.Handle(Message(router, "download.start",
-                                            {{"url", "https://arinvesk.dev/a.zip"},
-                                             {"sha256", digest}}),
-                                    remote))
-                .text,
-            "Command download.start not allowed by ACL");
+  EXPECT_EQ(
+      Immediate(router.Handle(Message(router, "download.start",
+                                      {{"url", "https://arinvesk.dev/a.zip"}, {"sha256", digest}}),
+                              remote))
+          .text,
+      "Command download.start not allowed by ACL");
   EXPECT_TRUE(downloads.started.empty());
   EXPECT_TRUE(downloads.cancelled.empty());
   // A window without downloads (none in this host) says so.
-  EXPECT_EQ(Immediate(router.Handle(Message(router, "download.cancel", {{"url", "x"}}), kMain))
-                .text,
-            "Command download.cancel is not available in this host");
+  EXPECT_EQ(
+      Immediate(router.Handle(Message(router, "download.cancel", {{"url", "x"}}), kMain)).text,
+      "Command download.cancel is not available in this host");
 }
 
 TEST(DispatchTest, OtherWindowsAreRefusedFamilyCommandsButNotAppInfo) {

@@ -76,8 +76,8 @@ Result<DownloadTarget> ReserveDownloadTarget(const std::string& folder,
     if (Exists(target.FinalPath())) {
       continue;
     }
-    int fd = open(target.part_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                  0644);
+    int fd =
+        open(target.part_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd >= 0) {
       close(fd);
       return target;

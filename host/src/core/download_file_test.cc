@@ -116,8 +116,8 @@ TEST_F(DownloadFileTest, AMismatchLeavesNothingBehind) {
   const std::string expected(64, '0');
   Result<DownloadedFile> kept = KeepVerifiedDownload(target.value(), expected);
   ASSERT_FALSE(kept.ok());
-  EXPECT_EQ(kept.error().message, "Checksum mismatch for a.zip: expected " + expected +
-                                      ", got " + kHelloDigest);
+  EXPECT_EQ(kept.error().message,
+            "Checksum mismatch for a.zip: expected " + expected + ", got " + kHelloDigest);
   EXPECT_TRUE(Listing().empty());
 }
 

@@ -13,8 +13,8 @@ constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 constexpr std::size_t kMaxExtensionBytes = 16;
 
 // Compression suffixes that belong to a ".tar" before them.
-constexpr std::array<std::string_view, 6> kTarSuffixes = {".gz", ".bz2", ".xz",
-                                                          ".zst", ".lz", ".Z"};
+constexpr std::array<std::string_view, 6> kTarSuffixes = {".gz",  ".bz2", ".xz",
+                                                          ".zst", ".lz",  ".Z"};
 
 bool IsControl(gunichar c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 
@@ -127,7 +127,8 @@ std::string LastUrlSegment(std::string_view url) {
   for (std::size_t i = 0; i < segment.size(); ++i) {
     std::optional<int> high;
     std::optional<int> low;
-    if (segment[i] == '%' && i + 2 < segment.size() && (high = HexValue(segment[i + 1])) && (low = HexValue(segment[i + 2]))) {
+    if (segment[i] == '%' && i + 2 < segment.size() && (high = HexValue(segment[i + 1])) &&
+        (low = HexValue(segment[i + 2]))) {
       decoded += static_cast<char>(*high * 16 + *low);
       i += 2;
     } else {

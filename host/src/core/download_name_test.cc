@@ -58,8 +58,12 @@ TEST(DownloadNameTest, LongNamesAreCutAtACharacterBoundary) {
 }
 
 TEST(DownloadNameTest, EveryCleanedNameIsSafe) {
-  const std::string kHostile[] = {"../x", "a/b/../../c", std::string("\0\0", 2), "\x01\x02",
-                                  std::string(1000, '.'), std::string(1000, '/'),
+  const std::string kHostile[] = {"../x",
+                                  "a/b/../../c",
+                                  std::string("\0\0", 2),
+                                  "\x01\x02",
+                                  std::string(1000, '.'),
+                                  std::string(1000, '/'),
                                   "..\xc0\xaf..\xc0\xaf"};
   for (const std::string& raw : kHostile) {
     std::string name = CleanDownloadName(raw);

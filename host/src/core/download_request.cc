@@ -113,11 +113,13 @@ Result<DownloadRequest> ParseDownloadStartArgs(const nlohmann::json& args) {
     return invalid;
   }
   request.sha256 = digest->get<std::string>();
-  std::transform(request.sha256.begin(), request.sha256.end(), request.sha256.begin(),
-                 [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+  std::transform(request.sha256.begin(), request.sha256.end(), request.sha256.begin(), [](char c) {
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  });
   auto size = args.find("size");
   if (size != args.end() && !size->is_null()) {
-    if (!size->is_number_unsigned() && !(size->is_number_integer() && size->get<std::int64_t>() >= 0)) {
+    if (!size->is_number_unsigned() &&
+        !(size->is_number_integer() && size->get<std::int64_t>() >= 0)) {
       return invalid;
     }
     request.size = size->get<std::uint64_t>();

@@ -17,7 +17,7 @@ inline constexpr std::uint64_t kMaxDownloadBytes = std::uint64_t{4} << 30;
 
 struct DownloadRequest {
   std::string url = {};
-  std::string sha256 = {};               // 64 lower-case hexadecimal digits
+  std::string sha256 = {};                 // 64 lower-case hexadecimal digits
   std::optional<std::uint64_t> size = {};  // the catalogue's byte count
   std::optional<std::string> name = {};    // the suggested file name, uncleaned
 
@@ -56,8 +56,7 @@ inline constexpr std::string_view kDownloadCancelledText = "Download cancelled";
 inline constexpr std::string_view kAlreadyDownloadingReason = "already downloading";
 
 // {"path", "bytes", "sha256"}: what download.start resolves with.
-std::string DownloadResultJson(std::string_view path, std::uint64_t bytes,
-                               std::string_view sha256);
+std::string DownloadResultJson(std::string_view path, std::uint64_t bytes, std::string_view sha256);
 
 // {"url", "received", "total"}: the payload of one download-progress event;
 // an unknown total is null. ASCII only, so that it can stand in a script.

@@ -51,7 +51,7 @@ TEST(DownloadRequestTest, OnlyHttpsAndLocalHttpAddressesMayBeDownloaded) {
       {"https://arinvesk.dev/a\nb", false},
       {"https://arinvesk.dev/\x7f", false},
       {"https://arinvesk.dev/a\xc2\xa0", false},  // a no-break space
-      {"https://arinvesk.dev/a\xff", false},  // not UTF-8
+      {"https://arinvesk.dev/a\xff", false},      // not UTF-8
       {"https://arinvesk.dev/" + std::string(40 * 1024, 'a'), false},
       {"javascript:alert(1)", false},
       {"", false},
@@ -62,9 +62,11 @@ TEST(DownloadRequestTest, OnlyHttpsAndLocalHttpAddressesMayBeDownloaded) {
 }
 
 TEST(DownloadRequestTest, StartArgumentsAreDecoded) {
-  Result<DownloadRequest> full = ParseDownloadStartArgs(
-      json{{"url", "https://arinvesk.dev/a.zip"}, {"sha256", kMixedCaseDigest}, {"size", 1024},
-           {"name", "a.zip"}, {"extra", true}});
+  Result<DownloadRequest> full = ParseDownloadStartArgs(json{{"url", "https://arinvesk.dev/a.zip"},
+                                                             {"sha256", kMixedCaseDigest},
+                                                             {"size", 1024},
+                                                             {"name", "a.zip"},
+                                                             {"extra", true}});
   ASSERT_TRUE(full.ok()) << full.error().message;
   EXPECT_EQ(full.value().url, "https://arinvesk.dev/a.zip");
   EXPECT_EQ(full.value().sha256,
@@ -73,9 +75,10 @@ TEST(DownloadRequestTest, StartArgumentsAreDecoded) {
   EXPECT_EQ(full.value().name, "a.zip");
   EXPECT_EQ(full.value().ByteLimit(), 1024u);
 
-  Result<DownloadRequest> bare = ParseDownloadStartArgs(
-      json{{"url", "http://localhost:4000/f"}, {"sha256", kDigest}, {"size", nullptr},
-           {"name", nullptr}});
+  Result<DownloadRequest> bare = ParseDownloadStartArgs(json{{"url", "http://localhost:4000/f"},
+                                                             {"sha256", kDigest},
+                                                             {"size", nullptr},
+                                                             {"name", nullptr}});
   ASSERT_TRUE(bare.ok()) << bare.error().message;
   EXPECT_FALSE(bare.value().size);
   EXPECT_FALSE(bare.value().name);
@@ -153,7 +156,7 @@ TEST(DownloadRequestTest, ProgressIsThrottledToTenASecond) {
   const struct {
     int at_ms;
     bool allowed;
-  } kSteps[] = {{0, true}, {1, false}, {99, false}, {100, true}, {150, false},
+  } kSteps[] = {{0, true},    {1, false},  {99, false},  {100, true},  {150, false},
                 {199, false}, {200, true}, {1000, true}, {1001, false}};
   for (const auto& step : kSteps) {
     EXPECT_EQ(throttle.Allow(start + milliseconds(step.at_ms)), step.allowed) << step.at_ms;

@@ -22,9 +22,9 @@ struct WebViewDownloads::Job {
   std::function<void(Reply)> done;
   WebKitDownload* download = nullptr;  // a reference, until the transfer ends
   ProgressThrottle throttle;
-  std::optional<guint64> total;         // the response's length, when it has one
-  std::optional<std::string> stopped;   // why the host stopped it, as a reason
-  std::optional<std::string> failure;   // the text once the transfer failed
+  std::optional<guint64> total;        // the response's length, when it has one
+  std::optional<std::string> stopped;  // why the host stopped it, as a reason
+  std::optional<std::string> failure;  // the text once the transfer failed
   bool cancelled = false;
   std::string kept_path;  // written by the verification task
 
@@ -210,8 +210,8 @@ void WebViewDownloads::OnTransferEnded(Job& ended) {
   job->ReleaseDownload();
   EmitProgress(*job, received);
   if (!job->failure && job->total && received != *job->total) {
-    job->failure = DownloadFailedText("the connection closed after " +
-                                      std::to_string(received) + " of " + HumanBytes(*job->total));
+    job->failure = DownloadFailedText("the connection closed after " + std::to_string(received) +
+                                      " of " + HumanBytes(*job->total));
   }
   if (job->failure) {
     DiscardDownload(job->target);
@@ -266,8 +266,8 @@ void WebViewDownloads::EmitProgress(const Job& job, guint64 received) const {
   std::string script = "(function(b){if(b)b.events.emit(\"download-progress\"," +
                        DownloadProgressJson(job.request.url, received, job.total) +
                        ");})(window.__HOST_BRIDGE__);";
-  webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, nullptr, nullptr, nullptr,
-                                      nullptr, nullptr);
+  webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
+                                      nullptr);
 }
 
 void WebViewDownloads::Finish(const std::shared_ptr<Job>& job, Reply reply) {
