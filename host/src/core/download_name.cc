@@ -3,7 +3,8 @@
 #include <glib.h>
 
 #include <array>
-#include <optional>
+
+#include "core/percent_decode.h"
 
 namespace av {
 namespace {
@@ -53,19 +54,6 @@ std::string Trim(std::string_view text, std::string_view strip) {
   }
   std::size_t last = text.find_last_not_of(" ");
   return std::string(text.substr(first, last - first + 1));
-}
-
-std::optional<int> HexValue(char c) {
-  if (c >= '0' && c <= '9') {
-    return c - '0';
-  }
-  if (c >= 'a' && c <= 'f') {
-    return c - 'a' + 10;
-  }
-  if (c >= 'A' && c <= 'F') {
-    return c - 'A' + 10;
-  }
-  return std::nullopt;
 }
 
 // Every character of `raw` that may stand in a file name, as valid UTF-8.
@@ -122,20 +110,7 @@ std::string LastUrlSegment(std::string_view url) {
     std::size_t path_start = path.find('/', scheme_end + 3);
     path = path_start == std::string_view::npos ? std::string_view() : path.substr(path_start);
   }
-  std::string_view segment = path.substr(path.rfind('/') + 1);
-  std::string decoded;
-  for (std::size_t i = 0; i < segment.size(); ++i) {
-    std::optional<int> high;
-    std::optional<int> low;
-    if (segment[i] == '%' && i + 2 < segment.size() && (high = HexValue(segment[i + 1])) &&
-        (low = HexValue(segment[i + 2]))) {
-      decoded += static_cast<char>(*high * 16 + *low);
-      i += 2;
-    } else {
-      decoded += segment[i];
-    }
-  }
-  return decoded;
+  return PercentDecode(path.substr(path.rfind('/') + 1));
 }
 
 std::string NumberedName(std::string_view name, unsigned n) {
