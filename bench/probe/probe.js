@@ -5,6 +5,8 @@
 (() => {
   const BENCH = 'http://localhost:4000/bench/';
   const VIEW_WAIT_MS = 15000;
+  // A featured card's link to its project.
+  const FEATURED = '.grid-cols-3 a[href^="#/projects?slug="]';
   const wall = () => performance.timeOrigin + performance.now();
   // This script is the document's first: it runs as soon as the host has
   // served the start of the document and the parser reached it.
@@ -23,7 +25,7 @@
     const figures = [...document.querySelectorAll('.grid-cols-4 .tabular-nums')];
     if (figures.length !== 3 || figures.some((f) => f.textContent.trim() === '—')) return false;
     if (!counters[3].textContent.includes('v')) return false;
-    return document.querySelectorAll('.grid-cols-3 > a').length > 0;
+    return document.querySelector(FEATURED) !== null;
   }
 
   const busy = () => document.querySelector('[role="status"] .animate-spin, [role="alert"]') !== null;
@@ -67,7 +69,7 @@
       .getEntriesByType('resource')
       .find((entry) => entry.initiatorType === 'script' && !entry.name.endsWith('/probe.js'));
     const at = (t) => (t ? performance.timeOrigin + t : null);
-    const slug = document.querySelector('.grid-cols-3 > a')?.getAttribute('href') ?? '#/projects';
+    const slug = document.querySelector(FEATURED)?.getAttribute('href') ?? '#/projects';
     const routes = ['#/overview', '#/projects', slug, '#/apps', '#/skills', '#/experience', '#/resume',
       '#/contact', '#/settings', '#/'];
     post('timeline', {
