@@ -20,7 +20,7 @@ namespace {
 
 // Enough numbered names for any real folder; past this something is wrong.
 constexpr unsigned kMaxNameNumber = 9999;
-constexpr std::size_t kReadChunkBytes = 64 * 1024;
+constexpr std::size_t kReadChunkBytes = std::size_t{64} * 1024;
 constexpr std::string_view kPartSuffix = ".part";
 
 Error Failed(const std::string& what, int error_number) {

@@ -52,7 +52,7 @@ std::string Trim(std::string_view text, std::string_view strip) {
   if (first == std::string_view::npos) {
     return {};
   }
-  std::size_t last = text.find_last_not_of(" ");
+  std::size_t last = text.find_last_not_of(' ');
   return std::string(text.substr(first, last - first + 1));
 }
 

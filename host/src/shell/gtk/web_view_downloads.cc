@@ -270,11 +270,11 @@ void WebViewDownloads::EmitProgress(const Job& job, guint64 received) const {
                                       nullptr);
 }
 
-void WebViewDownloads::Finish(const std::shared_ptr<Job>& job, Reply reply) {
-  std::shared_ptr<Job> keep = job;  // the table may hold the last reference
-  jobs_.erase(keep->request.url);
-  keep->owner = nullptr;
-  keep->done(std::move(reply));
+void WebViewDownloads::Finish(std::shared_ptr<Job> job, Reply reply) {
+  // `job` is held by value: the table may hold the last other reference.
+  jobs_.erase(job->request.url);
+  job->owner = nullptr;
+  job->done(std::move(reply));
 }
 
 }  // namespace av::gtk

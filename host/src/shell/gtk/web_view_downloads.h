@@ -42,7 +42,7 @@ class WebViewDownloads final : public Downloads {
  private:
   void EmitProgress(const Job& job, guint64 received) const;
   void OnTransferEnded(Job& ended);
-  void Finish(const std::shared_ptr<Job>& job, Reply reply);
+  void Finish(std::shared_ptr<Job> job, Reply reply);
 
   WebKitWebView* view_ = nullptr;
   std::map<std::string, std::shared_ptr<Job>> jobs_;  // by address
