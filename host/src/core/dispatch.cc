@@ -203,4 +203,17 @@ std::optional<Deferred> BridgeRouter::OpenRefusedNavigation(std::string_view url
   return OpenUrlTask(settings_.grant.opener_scope, settings_.url_launcher, std::move(request));
 }
 
+bool BridgeRouter::MayOpenOutside(std::string_view url) const {
+  return !IsPageOriginUrl(url) &&
+         CheckUrlScope(settings_.grant.opener_scope, url, std::nullopt).ok();
+}
+
+std::optional<Deferred> BridgeRouter::OpenChosenLink(std::string_view url) const {
+  if (!MayOpenOutside(url)) {
+    return std::nullopt;
+  }
+  return OpenUrlTask(settings_.grant.opener_scope, settings_.url_launcher,
+                     OpenUrlRequest{.url = std::string(url)});
+}
+
 }  // namespace av

@@ -80,6 +80,15 @@ class BridgeRouter {
   // the opener's URL scope (run it with RunTask), else nullopt.
   std::optional<Deferred> OpenRefusedNavigation(std::string_view url) const;
 
+  // Whether `url` is an outside address the opener's URL scope admits (not
+  // on the page origin): the links a context menu offers to open.
+  bool MayOpenOutside(std::string_view url) const;
+
+  // For a link the user chose to open (the context menu's "Open Link in
+  // Browser"): the work that opens `url` in the default browser when
+  // MayOpenOutside(url), else nullopt. Run it with RunTask.
+  std::optional<Deferred> OpenChosenLink(std::string_view url) const;
+
   const BridgeKey& key() const { return key_; }
 
  private:

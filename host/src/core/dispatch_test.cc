@@ -293,6 +293,33 @@ TEST(DispatchTest, OpenUrlRunsAsATaskAndFailsWithTheLauncher) {
   EXPECT_EQ(std::get<Deferred>(refused).work().text, "Not allowed to open url file:///etc/passwd");
 }
 
+struct LinkCase {
+  const char* url;
+  bool offered;
+};
+
+TEST(DispatchTest, OnlyOutsideAddressesInScopeAreOfferedAsLinksToOpen) {
+  BridgeRouter router = MakeRouter();
+  const LinkCase kCases[] = {
+      {"https://arinvesk.dev/", true},
+      {"http://localhost:4000/x", true},
+      {"mailto:hello@arinvesk.dev", true},
+      {"tel:+15550100", true},
+      {"app://localhost/index.html#/projects", false},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"ftp://arinvesk.dev/", false},
+      {"", false},
+  };
+  for (const LinkCase& c : kCases) {
+    EXPECT_EQ(router.MayOpenOutside(c.url), c.offered) << c.url;
+    EXPECT_EQ(router.OpenChosenLink(c.url).has_value(), c.offered) << c.url;
+  }
+  // A chosen link goes through the launcher like any open_url.
+  Reply reply = router.OpenChosenLink("https://arinvesk.dev/")->work();
+  EXPECT_EQ(reply.text.find("/nonexistent/launcher could not be started"), 0u) << reply.text;
+}
+
 struct OriginCase {
   const char* url;
   bool local;

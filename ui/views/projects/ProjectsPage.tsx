@@ -34,6 +34,20 @@ function ProjectGrid({ list, search, selected, onSelect }: GridProps) {
   );
 }
 
+/** Escape closes the detail panel, unless a text field takes the key for itself. */
+function useEscapeCloses(): void {
+  useEffect(() => {
+    const onKey = (event: KeyboardEvent) => {
+      if (event.key !== 'Escape' || event.defaultPrevented) return;
+      const target = event.target as HTMLElement | null;
+      if (target?.closest('input, textarea, select, [contenteditable]')) return;
+      setQuery({});
+    };
+    window.addEventListener('keydown', onKey);
+    return () => window.removeEventListener('keydown', onKey);
+  }, []);
+}
+
 /**
  * The selected project. Beside the grid in a wide window; in a narrower one
  * above it, brought into view when a card selects it.
@@ -42,6 +56,7 @@ function DetailPanel({ slug }: { slug: string }) {
   const detail = useResource<ProjectDetail>(Endpoints.project(slug));
   const panel = useRef<HTMLElement>(null);
   useEffect(() => panel.current?.scrollIntoView({ block: 'nearest' }), [slug]);
+  useEscapeCloses();
   return (
     <aside
       ref={panel}

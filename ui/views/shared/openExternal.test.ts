@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { setApiBase } from '../../data/api';
-import { openExternal } from './openExternal';
+import { OPEN_FAILED_EVENT, openExternal } from './openExternal';
 
 let opened: unknown[][];
 
@@ -63,9 +63,18 @@ describe('openExternal inside the desktop host', () => {
     expect(opened).toEqual([]);
   });
 
-  it('swallows the host refusal', async () => {
+  it('announces a failure with the address instead of throwing', async () => {
+    const failed: unknown[] = [];
+    const record = (event: Event) => failed.push((event as CustomEvent).detail);
+    window.addEventListener(OPEN_FAILED_EVENT, record);
     const calls = bridge(Promise.reject('Not allowed to open url javascript:alert(1)'));
     await expect(openExternal('javascript:alert(1)')).resolves.toBeUndefined();
     expect(calls).toHaveLength(1);
+    expect(failed).toEqual(['javascript:alert(1)']);
+
+    bridge(Promise.resolve(null));
+    await openExternal('/files/a.zip');
+    window.removeEventListener(OPEN_FAILED_EVENT, record);
+    expect(failed).toHaveLength(1);
   });
 });

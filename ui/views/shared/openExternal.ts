@@ -1,6 +1,9 @@
 import { resolveMediaUrl } from '../../data/api';
 import { hasHostBridge, openUrl } from '../../native/bridge';
 
+/** The window event that reports an address the host could not open; its detail is the address. */
+export const OPEN_FAILED_EVENT = 'portfolio:open-failed';
+
 /** The schemes the host's URL scope admits; a browser tab gets no others. */
 const OPENABLE = new Set(['http:', 'https:', 'mailto:', 'tel:']);
 
@@ -8,14 +11,18 @@ const OPENABLE = new Set(['http:', 'https:', 'mailto:', 'tel:']);
  * Opens an address or "/media/path" outside the page: through the host's
  * opener inside the desktop host, else in a new tab with noopener. In a plain
  * browser only http(s), mailto and tel addresses open; a javascript: or
- * data: address from the API is ignored. Failures are swallowed.
+ * data: address from the API is ignored. Nothing is thrown: a failure inside
+ * the host is announced with OPEN_FAILED_EVENT, so that the user learns of
+ * it (OpenFailureNotice); in a browser failures stay silent.
  */
 export async function openExternal(address: string): Promise<void> {
   try {
     if (typeof address !== 'string') return;
     const target = address.startsWith('/') ? resolveMediaUrl(address) : address;
     if (hasHostBridge()) {
-      await openUrl(target);
+      await openUrl(target).catch(() => {
+        window.dispatchEvent(new CustomEvent(OPEN_FAILED_EVENT, { detail: target }));
+      });
       return;
     }
     const url = new URL(target);

@@ -1,3 +1,4 @@
+import { OpenFailureNotice } from '../shared/OpenFailureNotice';
 import { CustomApiMarker } from './CustomApiMarker';
 import { NAV_ITEMS, SETTINGS_ITEM } from './nav';
 import { NavEntry } from './NavEntry';
@@ -41,6 +42,7 @@ export function AppShell() {
       <main class="overflow-y-auto">
         <div class="mx-auto max-w-6xl p-10">{View && <View />}</div>
       </main>
+      <OpenFailureNotice />
     </div>
   );
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/window_state.h"
 #include "shell/gtk/main_window.h"
 
 namespace av::gtk {
@@ -93,21 +94,27 @@ void ToggleFullscreen(GSimpleAction*, GVariant*, gpointer app) noexcept {
   }
 }
 
-void Minimize(GSimpleAction*, GVariant*, gpointer app) noexcept {
-  if (GtkWindow* window = ActiveWindow(app)) {
-    gtk_window_iconify(window);
+void SetZoom(gpointer app, double (*next)(double)) {
+  if (WebKitWebView* view = WebViewOf(ActiveWindow(app))) {
+    webkit_web_view_set_zoom_level(view, next(webkit_web_view_get_zoom_level(view)));
   }
 }
 
-void Zoom(GSimpleAction*, GVariant*, gpointer app) noexcept {
-  GtkWindow* window = ActiveWindow(app);
-  if (window == nullptr) {
-    return;
+void ZoomInAction(GSimpleAction*, GVariant*, gpointer app) noexcept { SetZoom(app, ZoomIn); }
+void ZoomOutAction(GSimpleAction*, GVariant*, gpointer app) noexcept { SetZoom(app, ZoomOut); }
+void ActualSize(GSimpleAction*, GVariant*, gpointer app) noexcept {
+  SetZoom(app, [](double) { return 1.0; });
+}
+
+// The page's history, as a browser's Back and Forward step through it.
+void Back(GSimpleAction*, GVariant*, gpointer app) noexcept {
+  if (WebKitWebView* view = WebViewOf(ActiveWindow(app))) {
+    webkit_web_view_go_back(view);
   }
-  if (gtk_window_is_maximized(window)) {
-    gtk_window_unmaximize(window);
-  } else {
-    gtk_window_maximize(window);
+}
+void Forward(GSimpleAction*, GVariant*, gpointer app) noexcept {
+  if (WebKitWebView* view = WebViewOf(ActiveWindow(app))) {
+    webkit_web_view_go_forward(view);
   }
 }
 
@@ -129,15 +136,18 @@ constexpr GActionEntry kActions[] = {
     {"copy", Copy, nullptr, nullptr, nullptr, {}},
     {"paste", Paste, nullptr, nullptr, nullptr, {}},
     {"select-all", SelectAll, nullptr, nullptr, nullptr, {}},
+    {"zoom-in", ZoomInAction, nullptr, nullptr, nullptr, {}},
+    {"zoom-out", ZoomOutAction, nullptr, nullptr, nullptr, {}},
+    {"zoom-reset", ActualSize, nullptr, nullptr, nullptr, {}},
     {"fullscreen", ToggleFullscreen, nullptr, nullptr, nullptr, {}},
-    {"minimize", Minimize, nullptr, nullptr, nullptr, {}},
-    {"zoom", Zoom, nullptr, nullptr, nullptr, {}},
+    {"back", Back, nullptr, nullptr, nullptr, {}},
+    {"forward", Forward, nullptr, nullptr, nullptr, {}},
     {"website", OpenWebsite, nullptr, nullptr, nullptr, {}},
 };
 
 struct Accelerator {
   const char* action;
-  const char* keys[3];
+  const char* keys[4];
 };
 
 constexpr Accelerator kAccelerators[] = {
@@ -149,8 +159,12 @@ constexpr Accelerator kAccelerators[] = {
     {"app.copy", {"<Control>c", nullptr}},
     {"app.paste", {"<Control>v", nullptr}},
     {"app.select-all", {"<Control>a", nullptr}},
+    {"app.zoom-in", {"<Control>plus", "<Control>equal", "<Control>KP_Add", nullptr}},
+    {"app.zoom-out", {"<Control>minus", "<Control>KP_Subtract", nullptr}},
+    {"app.zoom-reset", {"<Control>0", "<Control>KP_0", nullptr}},
     {"app.fullscreen", {"F11", nullptr}},
-    {"app.minimize", {"<Control>m", nullptr}},
+    {"app.back", {"<Alt>Left", "Back", nullptr}},
+    {"app.forward", {"<Alt>Right", "Forward", nullptr}},
 };
 
 void Append(GMenu* menu, const char* label, const char* action) {
@@ -171,14 +185,13 @@ GMenu* Section(GMenu* menu) {
   return section;
 }
 
-GMenu* BuildMenuBar(const std::string& product_name) {
+// The menu bar as GNOME's guidelines lay it out: File, Edit, View, Help.
+GMenu* BuildMenuBar() {
   GMenu* bar = g_menu_new();
 
-  GMenu* app_menu = Submenu(bar, product_name.c_str());
-  Append(Section(app_menu), ("About " + product_name).c_str(), "app.about");
-  Append(Section(app_menu), ("Quit " + product_name).c_str(), "app.quit");
-
-  Append(Submenu(bar, "_File"), "_Close Window", "app.close");
+  GMenu* file = Submenu(bar, "_File");
+  Append(file, "_Close Window", "app.close");
+  Append(file, "_Quit", "app.quit");
 
   GMenu* edit = Submenu(bar, "_Edit");
   GMenu* history = Section(edit);
@@ -190,13 +203,16 @@ GMenu* BuildMenuBar(const std::string& product_name) {
   Append(clipboard, "_Paste", "app.paste");
   Append(Section(edit), "Select _All", "app.select-all");
 
-  Append(Submenu(bar, "_View"), "Toggle _Full Screen", "app.fullscreen");
+  GMenu* view = Submenu(bar, "_View");
+  GMenu* zoom = Section(view);
+  Append(zoom, "Zoom _In", "app.zoom-in");
+  Append(zoom, "Zoom _Out", "app.zoom-out");
+  Append(zoom, "_Actual Size", "app.zoom-reset");
+  Append(Section(view), "_Full Screen", "app.fullscreen");
 
-  GMenu* window = Submenu(bar, "_Window");
-  Append(window, "_Minimize", "app.minimize");
-  Append(window, "_Zoom", "app.zoom");
-
-  Append(Submenu(bar, "_Help"), (product_name + " _Website").c_str(), "app.website");
+  GMenu* help = Submenu(bar, "_Help");
+  Append(help, "_Website", "app.website");
+  Append(help, "_About", "app.about");
   return bar;
 }
 
@@ -208,7 +224,7 @@ void InstallAppMenu(GtkApplication* app, const AppContext& context) noexcept {
   for (const Accelerator& accelerator : kAccelerators) {
     gtk_application_set_accels_for_action(app, accelerator.action, accelerator.keys);
   }
-  GMenu* bar = BuildMenuBar(context.package.name);
+  GMenu* bar = BuildMenuBar();
   gtk_application_set_menubar(app, G_MENU_MODEL(bar));
   g_object_unref(bar);
 }

@@ -1,5 +1,8 @@
-// The standard application menu: an application menu named after the product
-// (About, Quit), then File, Edit, View, Window and Help.
+// The application's menu bar, laid out as GNOME's guidelines have it: File
+// (Close Window, Quit), Edit (the editing actions), View (zoom 50 % to 200 %,
+// Full Screen) and Help (Website, About); and the keys without an entry:
+// Alt+Left / Alt+Right (and the Back / Forward keys) step through the page's
+// history.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -9,7 +12,8 @@
 namespace av::gtk {
 
 // Installs the menu bar, its actions and their keyboard accelerators on
-// `app`. Edit entries act on the web view of the active window. `context`
+// `app`. Edit, View and history entries act on the web view of the active
+// window. `context`
 // must outlive `app`. Call from the application's "startup" signal.
 void InstallAppMenu(GtkApplication* app, const AppContext& context) noexcept;
 

@@ -1,5 +1,7 @@
 #include "shell/gtk/gtk_shell.h"
 
+#include <gdk/gdkx.h>
+
 #include <exception>
 
 #include "core/fatal.h"
@@ -44,13 +46,18 @@ Result<int> GtkShell::Run(const AppContext& context) {
   // desktop entry's StartupWMClass is the identifier as it is.
   gdk_set_program_class(context.config.identifier.c_str());
 
-  // Several copies may run side by side; none hands its start to another.
+  // One instance per session: a second launch hands its activation to the
+  // first over the session bus and ends. Without a bus GApplication runs the
+  // launch as a lone instance, silently.
   GtkApplication* app =
-      gtk_application_new(context.config.identifier.c_str(), G_APPLICATION_NON_UNIQUE);
+      gtk_application_new(context.config.identifier.c_str(), G_APPLICATION_DEFAULT_FLAGS);
   g_signal_connect(app, "startup", G_CALLBACK(OnStartup), this);
   g_signal_connect(app, "activate", G_CALLBACK(OnActivate), this);
   const int status = g_application_run(G_APPLICATION(app), 0, nullptr);
   g_object_unref(app);
+  if (memory_) {
+    memory_->Save();
+  }
   return status;
 }
 
@@ -61,6 +68,8 @@ void GtkShell::OnStartup(GtkApplication* app, gpointer self) noexcept {
 void GtkShell::OnActivate(GtkApplication* app, gpointer self) noexcept {
   auto* shell = static_cast<GtkShell*>(self);
   if (shell->activated_) {
+    // Another launch asked for the application: bring its window forward.
+    PresentWindows(app);
     return;
   }
   shell->activated_ = true;
@@ -71,8 +80,24 @@ void GtkShell::OnActivate(GtkApplication* app, gpointer self) noexcept {
   }
 }
 
+void GtkShell::PresentWindows(GtkApplication* app) {
+  for (GList* item = gtk_application_get_windows(app); item != nullptr; item = item->next) {
+    GtkWindow* window = GTK_WINDOW(item->data);
+    // Launching the application again is the user's request, made now; with
+    // the X server's current time the window manager's focus-stealing
+    // prevention lets the window come forward.
+    GdkWindow* surface = gtk_widget_get_window(GTK_WIDGET(window));
+    guint32 now = GDK_CURRENT_TIME;
+    if (surface != nullptr && GDK_IS_X11_WINDOW(surface)) {
+      now = gdk_x11_get_server_time(surface);
+    }
+    gtk_window_present_with_time(window, now);
+  }
+}
+
 void GtkShell::CreateWindows(GtkApplication* app) {
   web_context_ = CreateWebContext(context_->config.identifier);
+  memory_ = std::make_unique<WindowMemory>(context_->config.identifier);
   if (bridge_factory_) {
     bridge_ = bridge_factory_(*context_);
   }
@@ -83,9 +108,18 @@ void GtkShell::CreateWindows(GtkApplication* app) {
     if (!window.create) {
       continue;
     }
-    const Result<GtkWindow*> created =
-        CreateMainWindow(app, window, context_->icon, kPageOrigin, [this, &window] {
+    // The one window the configuration has is the one that is remembered.
+    const bool remembered = window.label == "main";
+    const Result<GtkWindow*> created = CreateMainWindow(
+        app, window, context_->icon, kPageOrigin,
+        [this, &window] {
           return CreateWebView(web_context_, document_start_scripts_, bridge_, window.label);
+        },
+        [this, &window, remembered](GtkWindow* gtk_window, WebKitWebView* view) {
+          if (remembered) {
+            memory_->Restore(gtk_window, view, window);
+            memory_->Track(gtk_window, view);
+          }
         });
     if (!created.ok()) {
       Fatal("Failed to setup app: " + created.error().message);

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "shell/gtk/window_memory.h"
 #include "shell/shell.h"
 
 namespace av::gtk {
@@ -25,15 +26,21 @@ class GtkShell final : public Shell {
   void ServeBridge(BridgeFactory factory) override;
 
   // Initialises GTK (an Error if there is no display), then runs a
-  // GtkApplication: the menu at "startup", the configured windows at
-  // "activate" (fatal "Failed to setup app: ..." if one cannot be created).
-  // The loop ends when the last window is gone or on Quit; returns 0 then.
+  // GtkApplication that is unique on the session bus under the
+  // configuration's identifier: the menu at "startup", the configured
+  // windows at "activate" (fatal "Failed to setup app: ..." if one cannot be
+  // created). A second launch only asks the first to bring its window
+  // forward, and returns 0; without a session bus every launch runs alone.
+  // The window comes back as it was left (window_memory.h) and is
+  // remembered when the loop ends: when the last window is gone or on Quit;
+  // returns 0 then.
   Result<int> Run(const AppContext& context) override;
 
  private:
   static void OnStartup(GtkApplication* app, gpointer self) noexcept;
   static void OnActivate(GtkApplication* app, gpointer self) noexcept;
   void CreateWindows(GtkApplication* app);
+  static void PresentWindows(GtkApplication* app);
 
   std::vector<std::pair<std::string, std::unique_ptr<SchemeHandler>>> schemes_;
   std::vector<std::string> document_start_scripts_;
@@ -41,6 +48,7 @@ class GtkShell final : public Shell {
   std::shared_ptr<const BridgeRouter> bridge_;
   const AppContext* context_ = nullptr;
   WebKitWebContext* web_context_ = nullptr;
+  std::unique_ptr<WindowMemory> memory_;
   bool activated_ = false;
 };
 

@@ -142,8 +142,7 @@ TEST(GtkShellTest, ServesTheFlaggedWindowWithItsMenuAndEndsWithZeroWhenClosed) {
   // The module script loaded from our own origin, which is a secure context.
   EXPECT_EQ(session.page_title, "ready app://localhost true");
   EXPECT_EQ(session.page_uri, "app://localhost/index.html");
-  EXPECT_EQ(session.menu_labels, (std::vector<std::string>{"Arin Vesk Portfolio", "_File", "_Edit",
-                                                           "_View", "_Window", "_Help"}));
+  EXPECT_EQ(session.menu_labels, (std::vector<std::string>{"_File", "_Edit", "_View", "_Help"}));
   EXPECT_NE(session.clipboard.find("Plain page text"), std::string::npos);
   EXPECT_EQ(session.about_name, "Arin Vesk Portfolio");
   EXPECT_EQ(session.about_version, "1.0.0");

@@ -97,9 +97,10 @@ Result<GdkPixbuf*> IconPixbuf(const WindowIcon& icon) {
   return pixbuf;
 }
 
-Result<GtkWindow*> CreateMainWindow(GtkApplication* app, const WindowConfig& config,
-                                    const WindowIcon& icon, std::string_view page_origin,
-                                    const std::function<GtkWidget*()>& make_web_view) {
+Result<GtkWindow*> CreateMainWindow(
+    GtkApplication* app, const WindowConfig& config, const WindowIcon& icon,
+    std::string_view page_origin, const std::function<GtkWidget*()>& make_web_view,
+    const std::function<void(GtkWindow*, WebKitWebView*)>& before_load) {
   if (const Status valid = Validate(config); !valid.ok()) {
     return valid.error();
   }
@@ -122,6 +123,9 @@ Result<GtkWindow*> CreateMainWindow(GtkApplication* app, const WindowConfig& con
 
   GtkWidget* view = make_web_view();
   gtk_container_add(GTK_CONTAINER(window), view);
+  if (before_load) {
+    before_load(window, WEBKIT_WEB_VIEW(view));
+  }
   webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), PageUrl(page_origin, config.url).c_str());
 
   if (config.visible) {

@@ -24,10 +24,13 @@ Result<GdkPixbuf*> IconPixbuf(const WindowIcon& icon);
 // window is shown and focused as configured. Errors before creating anything
 // if the configuration cannot be applied: sizes that are not positive and
 // finite, a position that is not finite, an icon whose data does not match
-// its size, or a page that is not a relative path. Main thread only.
-Result<GtkWindow*> CreateMainWindow(GtkApplication* app, const WindowConfig& config,
-                                    const WindowIcon& icon, std::string_view page_origin,
-                                    const std::function<GtkWidget*()>& make_web_view);
+// its size, or a page that is not a relative path. `before_load`, when
+// given, runs with the window and its view after the configuration is
+// applied and before the page loads and the window shows. Main thread only.
+Result<GtkWindow*> CreateMainWindow(
+    GtkApplication* app, const WindowConfig& config, const WindowIcon& icon,
+    std::string_view page_origin, const std::function<GtkWidget*()>& make_web_view,
+    const std::function<void(GtkWindow*, WebKitWebView*)>& before_load = nullptr);
 
 // The web view of a window made by CreateMainWindow(), or null.
 WebKitWebView* WebViewOf(GtkWindow* window);

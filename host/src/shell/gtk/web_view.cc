@@ -1,6 +1,9 @@
 #include "shell/gtk/web_view.h"
 
 #include "shell/gtk/bridge_channel.h"
+#include "shell/gtk/context_menu.h"
+#include "shell/gtk/download_guard.h"
+#include "shell/gtk/history_buttons.h"
 
 namespace av::gtk {
 namespace {
@@ -27,6 +30,7 @@ WebKitWebContext* CreateWebContext(const std::string& identifier) {
   g_free(cache_dir);
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
   g_object_unref(data);
+  InstallDownloadGuard(context);
   return context;
 }
 
@@ -43,6 +47,8 @@ GtkWidget* CreateWebView(WebKitWebContext* context,
 
   WebKitSettings* settings = webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view));
   webkit_settings_set_enable_developer_extras(settings, FALSE);
+  InstallContextMenu(WEBKIT_WEB_VIEW(view), bridge);
+  InstallHistoryButtons(WEBKIT_WEB_VIEW(view));
   if (bridge) {
     AttachBridge(WEBKIT_WEB_VIEW(view), std::move(bridge), window_label);
   }

@@ -13,14 +13,17 @@ namespace av::gtk {
 
 // A web context whose website data (local storage, caches) persists under
 // <user data dir>/<identifier>/ and <user cache dir>/<identifier>/, so that
-// the page's settings survive a restart. The caller owns the reference.
+// the page's settings survive a restart. Downloads its web views start on
+// their own are cancelled (download_guard.h). The caller owns the reference.
 WebKitWebContext* CreateWebContext(const std::string& identifier);
 
 // A new web view in `context` with its own user content manager. Each of
 // `document_start_scripts` runs in the top frame of every page load before the
-// page's own scripts, in order. With a `bridge` router, the view serves the
-// host bridge for the window labelled `window_label` and stays on the page
-// origin (bridge_channel.h). Returns a floating reference, ready to be packed
+// page's own scripts, in order. The view has the application's context menu
+// (context_menu.h) and steps through its history with the mouse's side
+// buttons. With a `bridge` router, the view serves the host bridge for the
+// window labelled `window_label` and stays on the page origin
+// (bridge_channel.h). Returns a floating reference, ready to be packed
 // into a window.
 GtkWidget* CreateWebView(WebKitWebContext* context,
                          const std::vector<std::string>& document_start_scripts,

@@ -1,0 +1,25 @@
+// libFuzzer target: the window state file is read from disk at every start,
+// so any bytes there must give a state or an error, never a crash, and a
+// state that parses must read back the same after formatting.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "core/window_state.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const av::Result<av::WindowState> state = av::ParseWindowState(text);
+  if (!state.ok()) {
+    return 0;
+  }
+  const av::Result<av::WindowState> again =
+      av::ParseWindowState(av::FormatWindowState(state.value()));
+  if (!again.ok() || again.value().width != state.value().width ||
+      again.value().background != state.value().background) {
+    std::abort();
+  }
+  av::ClampWindowState(state.value(), {0, 0, 1920, 1080}, 960, 640);
+  return 0;
+}

@@ -1,0 +1,181 @@
+#include "core/window_state.h"
+
+#include <glib.h>
+#include <glib/gstdio.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+namespace av {
+namespace {
+
+// The steps people know from browsers, from half to double size.
+constexpr std::array<double, 11> kZoomSteps = {0.5, 0.67, 0.75, 0.8,  0.9, 1.0,
+                                               1.1, 1.25, 1.5,  1.75, 2.0};
+// Zoom levels closer than this count as the same step.
+constexpr double kZoomSlack = 0.005;
+// Far beyond any screen, near enough to add without overflow.
+constexpr int kMaxCoordinate = 1 << 20;
+
+Result<int> ReadInt(const nlohmann::json& object, const char* name, int fallback, int low,
+                    int high) {
+  auto member = object.find(name);
+  if (member == object.end()) {
+    return fallback;
+  }
+  if (!member->is_number_integer()) {
+    return Error{std::string(name) + " is not an integer"};
+  }
+  const auto value = member->get<long long>();
+  if (value < low || value > high) {
+    return Error{std::string(name) + " is out of range"};
+  }
+  return static_cast<int>(value);
+}
+
+bool IsHexColour(const std::string& text) {
+  return text.size() == 7 && text[0] == '#' &&
+         std::all_of(text.begin() + 1, text.end(), [](char c) { return g_ascii_isxdigit(c); });
+}
+
+}  // namespace
+
+double ZoomIn(double zoom) {
+  for (double step : kZoomSteps) {
+    if (step > zoom + kZoomSlack) {
+      return step;
+    }
+  }
+  return kMaxZoom;
+}
+
+double ZoomOut(double zoom) {
+  for (auto step = kZoomSteps.rbegin(); step != kZoomSteps.rend(); ++step) {
+    if (*step < zoom - kZoomSlack) {
+      return *step;
+    }
+  }
+  return kMinZoom;
+}
+
+Result<WindowState> ParseWindowState(std::string_view text) {
+  const nlohmann::json json = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (!json.is_object()) {
+    return Error{"not a JSON object"};
+  }
+  WindowState state;
+  Result<int> width = ReadInt(json, "width", state.width, 1, kMaxCoordinate);
+  Result<int> height = ReadInt(json, "height", state.height, 1, kMaxCoordinate);
+  for (const Result<int>* read : {&width, &height}) {
+    if (!read->ok()) {
+      return read->error();
+    }
+  }
+  state.width = width.value();
+  state.height = height.value();
+  for (auto [name, field] : {std::pair{"x", &state.x}, std::pair{"y", &state.y}}) {
+    if (json.contains(name)) {
+      Result<int> value = ReadInt(json, name, 0, -kMaxCoordinate, kMaxCoordinate);
+      if (!value.ok()) {
+        return value.error();
+      }
+      *field = value.value();
+    }
+  }
+  if (auto maximized = json.find("maximized"); maximized != json.end()) {
+    if (!maximized->is_boolean()) {
+      return Error{"maximized is not true or false"};
+    }
+    state.maximized = maximized->get<bool>();
+  }
+  if (auto zoom = json.find("zoom"); zoom != json.end()) {
+    if (!zoom->is_number() || !std::isfinite(zoom->get<double>())) {
+      return Error{"zoom is not a number"};
+    }
+    state.zoom = zoom->get<double>();
+  }
+  if (auto background = json.find("background"); background != json.end()) {
+    if (!background->is_string() || !IsHexColour(background->get<std::string>())) {
+      return Error{"background is not a #rrggbb colour"};
+    }
+    state.background = background->get<std::string>();
+  }
+  return state;
+}
+
+std::string FormatWindowState(const WindowState& state) {
+  nlohmann::ordered_json json = {{"width", state.width}, {"height", state.height}};
+  if (state.x && state.y) {
+    json["x"] = *state.x;
+    json["y"] = *state.y;
+  }
+  json["maximized"] = state.maximized;
+  json["zoom"] = state.zoom;
+  if (state.background) {
+    json["background"] = *state.background;
+  }
+  return json.dump(2) + "\n";
+}
+
+WindowState ClampWindowState(WindowState state, const ScreenArea& area, int min_width,
+                             int min_height) {
+  state.width = std::clamp(state.width, min_width, std::max(min_width, area.width));
+  state.height = std::clamp(state.height, min_height, std::max(min_height, area.height));
+  if (state.x && state.y) {
+    // A window larger than the area starts at its corner.
+    state.x = std::clamp(*state.x, area.x, std::max(area.x, area.x + area.width - state.width));
+    state.y = std::clamp(*state.y, area.y, std::max(area.y, area.y + area.height - state.height));
+  } else {
+    state.x.reset();
+    state.y.reset();
+  }
+  state.zoom = std::clamp(state.zoom, kMinZoom, kMaxZoom);
+  return state;
+}
+
+WindowState LoadWindowState(const std::string& path) {
+  gchar* contents = nullptr;
+  gsize length = 0;
+  GError* error = nullptr;
+  if (!g_file_get_contents(path.c_str(), &contents, &length, &error)) {
+    const bool missing = g_error_matches(error, G_FILE_ERROR, G_FILE_ERROR_NOENT);
+    if (!missing) {
+      g_printerr("window state: cannot read %s (%s); using the defaults\n", path.c_str(),
+                 error->message);
+    }
+    g_error_free(error);
+    return WindowState{};
+  }
+  Result<WindowState> state = ParseWindowState(std::string_view(contents, length));
+  g_free(contents);
+  if (!state.ok()) {
+    g_printerr("window state: %s is corrupt (%s); using the defaults\n", path.c_str(),
+               state.error().message.c_str());
+    return WindowState{};
+  }
+  return std::move(state).value();
+}
+
+Status SaveWindowState(const std::string& path, const WindowState& state) {
+  gchar* folder = g_path_get_dirname(path.c_str());
+  const int made = g_mkdir_with_parents(folder, 0700);
+  g_free(folder);
+  if (made != 0) {
+    return Error{"cannot create the folder of " + path + ": " + g_strerror(errno)};
+  }
+  const std::string text = FormatWindowState(state);
+  GError* error = nullptr;
+  // CONSISTENT: written to a temporary file, synced, then renamed over.
+  if (!g_file_set_contents_full(path.c_str(), text.data(), static_cast<gssize>(text.size()),
+                                G_FILE_SET_CONTENTS_CONSISTENT, 0600, &error)) {
+    Error failed{"cannot write " + path + ": " + error->message};
+    g_error_free(error);
+    return failed;
+  }
+  return Status::Ok();
+}
+
+}  // namespace av

@@ -1,0 +1,68 @@
+// What the window remembers between runs: its size, position, maximised
+// state, the page's zoom and the page's background colour. Kept as a small
+// JSON file in the application's data folder.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/result.h"
+
+namespace av {
+
+struct WindowState {
+  int width = 1280;
+  int height = 820;
+  // Where the window manager put the frame's corner; absent means centred.
+  std::optional<int> x = {};
+  std::optional<int> y = {};
+  bool maximized = false;
+  double zoom = 1.0;
+  // The page's background as "#rrggbb"; absent until the page reported one.
+  std::optional<std::string> background = {};
+};
+
+// A screen rectangle in logical pixels.
+struct ScreenArea {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// The page zoom's range and steps.
+inline constexpr double kMinZoom = 0.5;
+inline constexpr double kMaxZoom = 2.0;
+
+// The next zoom step above / below `zoom`, held within kMinZoom..kMaxZoom.
+double ZoomIn(double zoom);
+double ZoomOut(double zoom);
+
+// Reads the JSON text of a state file. Members that are absent keep their
+// defaults; unknown members are ignored. Errors (with a reason) for text
+// that is not a JSON object, a member of the wrong type, a size or position
+// that is not an integer in range, or a background that is not "#rrggbb".
+Result<WindowState> ParseWindowState(std::string_view text);
+
+// The JSON text of `state`, which ParseWindowState() reads back unchanged.
+std::string FormatWindowState(const WindowState& state);
+
+// Fits `state` to `area` (the work area of the monitor the window will be
+// on): the size between the minimum and the area's size, the position so
+// that the whole window lies inside the area, the zoom within its range.
+// A position is kept only when both coordinates are present.
+WindowState ClampWindowState(WindowState state, const ScreenArea& area, int min_width,
+                             int min_height);
+
+// The state stored at `path`. A missing file gives the defaults silently;
+// an unreadable or corrupt one gives the defaults and writes one line to
+// standard error that names the file and the reason.
+WindowState LoadWindowState(const std::string& path);
+
+// Writes `state` to `path` atomically (a temporary file beside it, then a
+// rename), creating its folder. Errors with a reason; the old file stays
+// as it was then.
+Status SaveWindowState(const std::string& path, const WindowState& state);
+
+}  // namespace av

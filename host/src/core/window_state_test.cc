@@ -1,0 +1,181 @@
+#include "core/window_state.h"
+
+#include <glib.h>
+#include <glib/gstdio.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace av {
+namespace {
+
+constexpr ScreenArea kScreen{.x = 0, .y = 0, .width = 1920, .height = 1080};
+
+TEST(WindowStateTest, ZoomStepsStayBetweenHalfAndDouble) {
+  EXPECT_DOUBLE_EQ(ZoomIn(1.0), 1.1);
+  EXPECT_DOUBLE_EQ(ZoomOut(1.0), 0.9);
+  EXPECT_DOUBLE_EQ(ZoomIn(1.75), 2.0);
+  EXPECT_DOUBLE_EQ(ZoomIn(2.0), 2.0);
+  EXPECT_DOUBLE_EQ(ZoomOut(0.67), 0.5);
+  EXPECT_DOUBLE_EQ(ZoomOut(0.5), 0.5);
+  // A level between steps goes to the neighbouring step.
+  EXPECT_DOUBLE_EQ(ZoomIn(1.3), 1.5);
+  EXPECT_DOUBLE_EQ(ZoomOut(1.3), 1.25);
+  // Eleven steps in from the smallest reach the largest, and no further.
+  double zoom = kMinZoom;
+  int steps = 0;
+  while (zoom < kMaxZoom) {
+    zoom = ZoomIn(zoom);
+    ++steps;
+  }
+  EXPECT_EQ(steps, 10);
+}
+
+TEST(WindowStateTest, FormattedStateReadsBackUnchanged) {
+  const WindowState states[] = {
+      WindowState{},
+      WindowState{.width = 1000,
+                  .height = 700,
+                  .x = -20,
+                  .y = 35,
+                  .maximized = true,
+                  .zoom = 1.25,
+                  .background = "#f1ece4"},
+  };
+  for (const WindowState& state : states) {
+    Result<WindowState> read = ParseWindowState(FormatWindowState(state));
+    ASSERT_TRUE(read.ok()) << read.error().message;
+    EXPECT_EQ(read.value().width, state.width);
+    EXPECT_EQ(read.value().height, state.height);
+    EXPECT_EQ(read.value().x, state.x);
+    EXPECT_EQ(read.value().y, state.y);
+    EXPECT_EQ(read.value().maximized, state.maximized);
+    EXPECT_DOUBLE_EQ(read.value().zoom, state.zoom);
+    EXPECT_EQ(read.value().background, state.background);
+  }
+}
+
+TEST(WindowStateTest, AbsentMembersKeepTheirDefaults) {
+  Result<WindowState> read = ParseWindowState(R"({"width": 1000, "future": [1, 2]})");
+  ASSERT_TRUE(read.ok());
+  EXPECT_EQ(read.value().width, 1000);
+  EXPECT_EQ(read.value().height, 820);
+  EXPECT_FALSE(read.value().x);
+  EXPECT_DOUBLE_EQ(read.value().zoom, 1.0);
+}
+
+TEST(WindowStateTest, CorruptTextIsRefusedWithAReason) {
+  const struct {
+    const char* text;
+    const char* reason;
+  } kCases[] = {
+      {"", "not a JSON object"},
+      {"{\"width\": 1000", "not a JSON object"},
+      {"[1280, 820]", "not a JSON object"},
+      {"\xff\xfe{}", "not a JSON object"},
+      {R"({"width": "1280"})", "width is not an integer"},
+      {R"({"width": 12.5})", "width is not an integer"},
+      {R"({"height": 0})", "height is out of range"},
+      {R"({"width": 99999999999})", "width is out of range"},
+      {R"({"x": -99999999})", "x is out of range"},
+      {R"({"maximized": 1})", "maximized is not true or false"},
+      {R"({"zoom": "big"})", "zoom is not a number"},
+      {R"({"background": "black"})", "background is not a #rrggbb colour"},
+      {R"({"background": "#12345g"})", "background is not a #rrggbb colour"},
+  };
+  for (const auto& c : kCases) {
+    Result<WindowState> read = ParseWindowState(c.text);
+    ASSERT_FALSE(read.ok()) << c.text;
+    EXPECT_EQ(read.error().message, c.reason) << c.text;
+  }
+}
+
+TEST(WindowStateTest, ClampingKeepsTheWindowOnTheScreenAndAboveTheMinimum) {
+  const struct {
+    WindowState in;
+    WindowState out;
+  } kCases[] = {
+      // Too small, too large.
+      {{.width = 300, .height = 200}, {.width = 960, .height = 640}},
+      {{.width = 5000, .height = 3000}, {.width = 1920, .height = 1080}},
+      // Off the right and bottom edges, then off the top left.
+      {{.width = 1280, .height = 820, .x = 1800, .y = 900},
+       {.width = 1280, .height = 820, .x = 640, .y = 260}},
+      {{.width = 1280, .height = 820, .x = -500, .y = -40},
+       {.width = 1280, .height = 820, .x = 0, .y = 0}},
+      // A lone coordinate means no position: centred.
+      {{.width = 1280, .height = 820, .x = 100}, {.width = 1280, .height = 820}},
+      // Zoom beyond the range.
+      {{.zoom = 9}, {.zoom = 2.0}},
+      {{.zoom = 0.1}, {.zoom = 0.5}},
+  };
+  for (const auto& c : kCases) {
+    WindowState got = ClampWindowState(c.in, kScreen, 960, 640);
+    EXPECT_EQ(got.width, c.out.width);
+    EXPECT_EQ(got.height, c.out.height);
+    EXPECT_EQ(got.x, c.out.x);
+    EXPECT_EQ(got.y, c.out.y);
+    EXPECT_DOUBLE_EQ(got.zoom, c.out.zoom);
+  }
+  // A second monitor to the right: positions are kept within it.
+  const ScreenArea right{.x = 1920, .y = 0, .width = 1280, .height = 1024};
+  WindowState got =
+      ClampWindowState({.width = 1000, .height = 700, .x = 100, .y = 100}, right, 960, 640);
+  EXPECT_EQ(got.x, 1920);
+  EXPECT_EQ(got.y, 100);
+}
+
+class WindowStateFileTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/window-state-test-XXXXXX";
+    ASSERT_NE(g_mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    path_ = dir_ + "/app/window-state.json";
+  }
+  void TearDown() override {
+    g_remove(path_.c_str());
+    g_rmdir((dir_ + "/app").c_str());
+    g_rmdir(dir_.c_str());
+  }
+  std::string dir_, path_;
+};
+
+TEST_F(WindowStateFileTest, SavedStateLoadsBackAndNoTemporaryFileStays) {
+  WindowState state{.width = 1111, .height = 777, .x = 5, .y = 6, .maximized = true, .zoom = 1.5};
+  ASSERT_TRUE(SaveWindowState(path_, state).ok());
+  WindowState loaded = LoadWindowState(path_);
+  EXPECT_EQ(loaded.width, 1111);
+  EXPECT_EQ(loaded.x, 5);
+  EXPECT_TRUE(loaded.maximized);
+  EXPECT_DOUBLE_EQ(loaded.zoom, 1.5);
+
+  GDir* folder = g_dir_open((dir_ + "/app").c_str(), 0, nullptr);
+  ASSERT_NE(folder, nullptr);
+  std::vector<std::string> names;
+  while (const char* name = g_dir_read_name(folder)) {
+    names.emplace_back(name);
+  }
+  g_dir_close(folder);
+  EXPECT_EQ(names, std::vector<std::string>{"window-state.json"});
+}
+
+TEST_F(WindowStateFileTest, MissingOrCorruptFilesGiveTheDefaults) {
+  WindowState missing = LoadWindowState(path_);
+  EXPECT_EQ(missing.width, 1280);
+  EXPECT_FALSE(missing.x);
+
+  ASSERT_TRUE(SaveWindowState(path_, {.width = 1000}).ok());
+  std::ofstream(path_, std::ios::trunc) << "{\"width\": 10";
+  testing::internal::CaptureStderr();
+  WindowState corrupt = LoadWindowState(path_);
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(corrupt.width, 1280);
+  EXPECT_EQ(corrupt.height, 820);
+  EXPECT_EQ(log,
+            "window state: " + path_ + " is corrupt (not a JSON object); using the defaults\n");
+}
+
+}  // namespace
+}  // namespace av

@@ -1,0 +1,46 @@
+// The window as the user left it: size, position, maximised state, page zoom
+// and the page's background, restored at start and saved when the loop ends.
+#pragma once
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <string>
+
+#include "core/host_config.h"
+#include "core/window_state.h"
+
+namespace av::gtk {
+
+class WindowMemory {
+ public:
+  // Reads the state file in the application's data folder
+  // (<user data dir>/<identifier>/window-state.json); see LoadWindowState().
+  explicit WindowMemory(const std::string& identifier);
+
+  // Before `window` is shown: applies the remembered state, clamped to the
+  // work area of the monitor it will be on and to `config`'s minimum size.
+  // Without a remembered position the window stays centred. Also paints the
+  // view with the remembered page background, so that the first frame
+  // already has the theme's colour.
+  void Restore(GtkWindow* window, WebKitWebView* view, const WindowConfig& config);
+
+  // From now on follows `window`'s size, position and maximised state, the
+  // view's zoom and the page's theme colour.
+  void Track(GtkWindow* window, WebKitWebView* view);
+
+  // Writes what was followed; a failure is one line on standard error.
+  void Save() const;
+
+ private:
+  static gboolean OnConfigure(GtkWidget* widget, GdkEvent* event, gpointer self) noexcept;
+  static gboolean OnWindowState(GtkWidget* widget, GdkEventWindowState* event,
+                                gpointer self) noexcept;
+  static void OnZoom(WebKitWebView* view, GParamSpec* spec, gpointer self) noexcept;
+
+  std::string path_;
+  WindowState state_;
+  bool fullscreen_ = false;
+};
+
+}  // namespace av::gtk
