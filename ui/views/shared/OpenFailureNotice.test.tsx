@@ -26,11 +26,17 @@ describe('OpenFailureNotice', () => {
   it('closes by itself, and a newer failure replaces the shown one and restarts the wait', () => {
     render(<OpenFailureNotice />);
     fail('https://a.example/');
-    act(() => vi.advanceTimersByTime(NOTICE_MS - 100));
+    act(() => {
+      vi.advanceTimersByTime(NOTICE_MS - 100);
+    });
     fail('mailto:b@example.org');
-    act(() => vi.advanceTimersByTime(NOTICE_MS - 100));
+    act(() => {
+      vi.advanceTimersByTime(NOTICE_MS - 100);
+    });
     expect(notice()?.textContent).toContain("Couldn't open mailto:b@example.org");
-    act(() => vi.advanceTimersByTime(200));
+    act(() => {
+      vi.advanceTimersByTime(200);
+    });
     expect(notice()).toBeNull();
   });
 
