@@ -10,6 +10,7 @@
 #include "core/download_name.h"
 #include "core/download_progress.h"
 #include "core/task_pool.h"
+#include "shell/gtk/download_guard.h"
 
 namespace av::gtk {
 
@@ -182,7 +183,8 @@ void WebViewDownloads::Start(DownloadRequest request, std::function<void(Reply)>
   }
   // The web context announces the download ("download-started") only after
   // this returns, so the mark is in place before anyone looks for it.
-  job->download = webkit_web_view_download_uri(view_, job->request.url.c_str());
+  // Through the guard, which cancels every download the page starts on its own.
+  job->download = StartHostDownload(view_, job->request.url.c_str());
   g_object_set_data(G_OBJECT(job->download), kHostStartedKey, GINT_TO_POINTER(1));
   // The ".part" file is ours (reserved empty); the engine fills it.
   webkit_download_set_allow_overwrite(job->download, TRUE);
