@@ -197,8 +197,10 @@ def first_frames_follow_the_theme(exe, env, work, shots):
     # A first start is dark, as the page's default theme is.
     host, window_id = first_frame(exe, env, work, shots, "dark", DARK_PAGE)
     try:
-        # The sidebar's theme switch sits at its bottom.
+        # The sidebar's theme switch sits at its bottom. The first frame comes
+        # before the page has drawn anything, so wait for the switch's label.
         _, _, _, height = window_geometry(window_id)
+        wait_for("the theme switch to be drawn", lambda: switch_drawn(window_id, shots, height))
         run("xdotool", "mousemove", "--window", window_id, "100", str(height - 34), "click", "1")
         _, _, width, _ = window_geometry(window_id)
         wait_for("the menu bar to turn light", lambda: luminance(
@@ -213,6 +215,15 @@ def first_frames_follow_the_theme(exe, env, work, shots):
     finally:
         host.stop()
     print("ok: the first frame has the theme's colours, in the page area and the menu bar")
+
+
+def switch_drawn(window_id, shots, height):
+    """Whether the strip around the theme switch holds more than its plain
+    background: the icon and label are drawn."""
+    png = screenshot(window_id, f"{shots}/waiting-for-switch.png")
+    out = subprocess.run(["convert", png, "-crop", f"140x20+30+{height - 44}", "+repage",
+                          "-format", "%k", "info:"], capture_output=True, text=True, check=True)
+    return int(out.stdout.strip() or "0") > 2
 
 
 def screenshot(window_id, png):
