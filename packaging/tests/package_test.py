@@ -133,7 +133,7 @@ def read_desktop_entry(root):
     entry = parser["Desktop Entry"]
     for key, value in {"Exec": PACKAGE, "Icon": APP_ID, "GenericName": "Portfolio",
                        "Categories": "Network;Development;", "StartupNotify": "true",
-                       "StartupWMClass": APP_ID}.items():
+                       "StartupWMClass": APP_ID, "X-GNOME-SingleWindow": "true"}.items():
         check(entry.get(key) == value, f"desktop entry {key}={entry.get(key)!r}")
     print("ok: desktop-file-validate")
     return entry
