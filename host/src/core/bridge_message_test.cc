@@ -59,7 +59,6 @@ TEST(BridgeMessageTest, RefusesHugePayloadsBeforeParsing) {
 
 // A message nested `levels` deep in all, the outer object and args included.
 std::string NestedMessage(int levels, char open = '[', const std::string& inside = "1") {
-  std::string close = open == '[' ? "]" : "}";
   std::string value = inside;
   for (int i = 2; i < levels; ++i) {
     value = open == '[' ? "[" + value + "]" : "{\"a\":" + value + "}";
@@ -71,8 +70,9 @@ TEST(BridgeMessageTest, RefusesMessagesNestedDeeperThanTheLimit) {
   EXPECT_TRUE(ParseBridgeMessage(NestedMessage(kMaxBridgeMessageDepth)).ok());
   EXPECT_TRUE(ParseBridgeMessage(NestedMessage(kMaxBridgeMessageDepth, '{')).ok());
   // Brackets inside strings, escaped quotes included, are text, not nesting.
-  std::string brackets_in_text = R"("\"[[[[" + std::string(500, '[') + R"(")";
-  EXPECT_TRUE(ParseBridgeMessage(NestedMessage(kMaxBridgeMessageDepth, '[', brackets_in_text)).ok());
+  std::string brackets_in_text = "\"\\\"" + std::string(500, '[') + "\"";  // "\"[[[…"
+  EXPECT_TRUE(
+      ParseBridgeMessage(NestedMessage(kMaxBridgeMessageDepth, '[', brackets_in_text)).ok());
 
   const std::string kTooDeep[] = {
       NestedMessage(kMaxBridgeMessageDepth + 1),
