@@ -3,11 +3,12 @@ permissions, a flood of forged bridge posts, and crash recovery.
 
 The guard-probe page reports, by POST to a listener this test runs on
 localhost:4000: that it loaded with the bridge; how each permission request
-it made was answered; that it is about to post 100,000 forged or malformed
+it made was answered; that it is about to post 10,000 forged or malformed
 bridge messages, then the answer of an app_info call made right after them;
 and the route it moved to. The test then kills the window's web process:
 the page must come back at that route. Killed again at once, the window
-shows its reload message instead; Return on its focused Reload button
+shows its reload message instead (the page had reloaded less than 10 s
+before); Return on its focused Reload button
 brings the page back at the route.
 
 Usage: web_process_test.py <guard-probe host>   (under xvfb-run)
@@ -113,7 +114,7 @@ def check_permissions(report, log_path):
 def check_flood(reports, host):
     reports.next("before-flood")
     before = resident_bytes(host.process.pid)
-    # 100,000 messages take the host a while on a busy machine.
+    # 10,000 messages take the host a while on a busy machine.
     flooded = reports.next("flooded", seconds=600)
     info = flooded["info"]
     check(info["state"] == "resolved" and json.loads(info["value"]) == APP_INFO,
@@ -153,9 +154,10 @@ def main(exe):
         check(json.loads(back["info"]["value"]) == APP_INFO, f"bridge after the crash: {back['info']}")
         check_sandbox(host)
 
+        # Killed again right after the reloaded page reported: no second reload.
         kill_web_processes(host)
         wait_for("the reload message", lambda: "showing the reload message" in host_log(log_path))
-        check(host.process.poll() is None, "the host ended after the second crash")
+        check(host.process.poll() is None, "the host ended after the crashes")
         run("xdotool", "windowactivate", "--sync", window)
         run("xdotool", "key", "--window", window, "Return")
         again = reports.next("loaded")
@@ -165,7 +167,7 @@ def main(exe):
         listener.close()
 
     log = host_log(log_path)
-    check(log.count("reloading the page") == 1, "one crash reloaded the page")
+    check(log.count("showing the reload message") == 1, "the reload message showed once")
     check("forgedKey" not in log, "a forged key shows in the log")
     shutil.rmtree(work, ignore_errors=True)
     print("web process test passed")

@@ -1,6 +1,7 @@
 #include "shell/gtk/crash_recovery.h"
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include "core/dispatch.h"
@@ -13,9 +14,16 @@ namespace {
 constexpr auto kReloadWindow = std::chrono::seconds(10);
 
 struct Recovery {
-  RateLimiter reloads{1, kReloadWindow};
   std::string address;           // what the view showed when its process ended
   GtkWidget* message = nullptr;  // the message box while it is shown
+  bool reloading = false;        // a reload after an end has not finished loading yet
+  std::optional<RateLimiter::Clock::time_point> reloaded_at;  // when it last finished
+
+  // A page that ends again before its reload has finished, or within
+  // kReloadWindow after, would only end again: that is a loop.
+  bool EndedAgain(RateLimiter::Clock::time_point now) const {
+    return reloading || (reloaded_at && now - *reloaded_at < kReloadWindow);
+  }
 };
 
 const char* ReasonText(WebKitWebProcessTerminationReason reason) {
@@ -53,6 +61,7 @@ void OnReloadClicked(GtkButton* /*button*/, gpointer data) {
   g_object_unref(view);  // the reference taken when the view was set aside
   gtk_widget_show(GTK_WIDGET(view));
   gtk_widget_grab_focus(GTK_WIDGET(view));
+  recovery->reloading = true;
   webkit_web_view_load_uri(view, recovery->address.c_str());
 }
 
@@ -93,14 +102,23 @@ void OnWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReas
                             gpointer data) {
   auto& recovery = *static_cast<Recovery*>(data);
   recovery.address = AddressToReload(view);
-  if (recovery.reloads.Allow(RateLimiter::Clock::now())) {
+  if (!recovery.EndedAgain(RateLimiter::Clock::now())) {
     g_printerr("page: the web process %s; reloading the page\n", ReasonText(reason));
+    recovery.reloading = true;
     webkit_web_view_load_uri(view, recovery.address.c_str());
     return;
   }
-  g_printerr("page: the web process %s again within 10 s; showing the reload message\n",
+  g_printerr("page: the web process %s again soon after a reload; showing the reload message\n",
              ReasonText(reason));
   ShowMessage(view, recovery);
+}
+
+void OnLoadChanged(WebKitWebView* /*view*/, WebKitLoadEvent event, gpointer data) {
+  auto& recovery = *static_cast<Recovery*>(data);
+  if (event == WEBKIT_LOAD_FINISHED && recovery.reloading) {
+    recovery.reloading = false;
+    recovery.reloaded_at = RateLimiter::Clock::now();
+  }
 }
 
 }  // namespace
@@ -110,6 +128,7 @@ void InstallCrashRecovery(WebKitWebView* view) {
   g_object_set_data_full(G_OBJECT(view), "av-recovery", recovery,
                          [](gpointer data) { delete static_cast<Recovery*>(data); });
   g_signal_connect(view, "web-process-terminated", G_CALLBACK(OnWebProcessTerminated), recovery);
+  g_signal_connect(view, "load-changed", G_CALLBACK(OnLoadChanged), recovery);
 }
 
 }  // namespace av::gtk
