@@ -158,8 +158,10 @@ def main(exe):
         kill_web_processes(host)
         wait_for("the reload message", lambda: "showing the reload message" in host_log(log_path))
         check(host.process.poll() is None, "the host ended after the crashes")
-        run("xdotool", "windowactivate", "--sync", window)
-        run("xdotool", "key", "--window", window, "Return")
+        # No window manager here: focus the window directly, then press Return
+        # on the Reload button, which has the focus.
+        run("xdotool", "windowfocus", "--sync", window)
+        run("xdotool", "key", "Return")
         again = reports.next("loaded")
         check(again["href"] == ROUTE and again["presence"] is True, f"after Reload: {again}")
     finally:
