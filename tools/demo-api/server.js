@@ -175,7 +175,7 @@ export function createHandler({ origin, messagesFile, faults, allowedOrigins = D
     const headers = { 'Content-Type': file.type, 'Content-Length': String(file.size) };
     if (file.downloadName) headers['Content-Disposition'] = `attachment; filename="${file.downloadName}"`;
     if (rule && req.method !== 'HEAD') {
-      res.writeHead(200, { ...CORS, 'Cache-Control': 'no-store', ...headers });
+      res.writeHead(200, { ...res.cors, 'Cache-Control': 'no-store', ...headers });
       return streamFile(res, file.data, rule);
     }
     send(res, 200, req.method === 'HEAD' ? undefined : file.data, headers);
