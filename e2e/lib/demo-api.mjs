@@ -27,8 +27,6 @@ export async function startApi(messagesFile) {
     /** Adds fault rules (see tools/demo-api/README.md). */
     fault: (rules) => api.faults.add(rules),
     clearFaults: () => api.faults.clear(),
-    /** Lets pages on another origin (the suites' static server) read the API. */
-    allowOrigin: (origin) => api.allowOrigin(origin),
     close: () => api.close(),
   };
 }

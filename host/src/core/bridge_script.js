@@ -1,14 +1,6 @@
 // The host bridge, the event facility and the URL opener's link-click handler.
 // Injected at document start into every page load of the window, before the
 // page's own scripts. The host fills the marked slots once at start-up.
-//
-// The key must stay out of reach of page script, whatever it does to built-in
-// prototypes and globals after this script has run. So every built-in used
-// below is captured now and called through the captured Reflect.apply; the
-// key is only ever concatenated as a string (no property lookups, no
-// toJSON, no Symbol.toPrimitive); no object that holds the key is built; and
-// the functions the page can reach are bound copies, whose source text reads
-// "[native code]".
 (function () {
   'use strict';
   if ('__HOST_BRIDGE__' in window) return;
@@ -18,33 +10,19 @@
   const streamCommand = %%STREAM_COMMAND%%;
   const key = %%KEY%%;
 
-  const apply = Reflect.apply;
-  const bind = Function.prototype.bind;
-  const call = (fn, self, ...args) => apply(fn, self, args);
+  // Captured now, so that page code running later cannot wrap them and read
+  // the key out of a message.
   const handlers = window.webkit && window.webkit.messageHandlers;
   const channel = handlers && handlers.hostBridge;
-  const post = channel ? call(bind, channel.postMessage, channel) : null;
-  const then = Promise.prototype.then;
-  const PromiseCtor = Promise;
+  const post = channel ? channel.postMessage.bind(channel) : null;
   const parse = JSON.parse;
-  const StringCtor = String;
-  const TypeErrorCtor = TypeError;
-  const isArray = Array.isArray;
-  const freeze = Object.freeze;
-  const createObject = Object.create;
-  const keysOf = Object.keys;
-  const defineProperty = Object.defineProperty;
-  const queueTask = queueMicrotask;
-  const URLCtor = URL;
-  const composedPath = Event.prototype.composedPath;
-  const preventDefault = Event.prototype.preventDefault;
-  const toUpperCase = String.prototype.toUpperCase;
+  const PromiseCtor = Promise;
 
   function failureText(error) {
     if (error && typeof error === 'object' && typeof error.message === 'string') {
       return error.message;
     }
-    return StringCtor(error);
+    return String(error);
   }
 
   // Resolves with the command's result, decoded from JSON, or rejects with
@@ -63,20 +41,18 @@
         reject('command name must be a string');
         return;
       }
-      if (args === null || typeof args !== 'object' || isArray(args)) {
+      if (args === null || typeof args !== 'object' || Array.isArray(args)) {
         reject('arguments of ' + cmd + ' must be an object');
         return;
       }
       let text;
       try {
-        text = encode(key, cmd, args);
+        text = encode({ key, cmd, args });
       } catch (error) {
-        reject('cannot encode the arguments of ' + cmd + ': ' + failureText(error));
+        reject('cannot encode the arguments of ' + String(cmd) + ': ' + failureText(error));
         return;
       }
-      call(
-        then,
-        post(text),
+      post(text).then(
         (reply) => {
           // Every answer is a JSON text. Anything else means the host released
           // the call unanswered: leave the promise pending as it was dropped.
@@ -85,7 +61,7 @@
           try {
             value = parse(reply);
           } catch (error) {
-            reject('malformed reply to ' + cmd);
+            reject('malformed reply to ' + String(cmd));
             return;
           }
           resolve(value);
@@ -96,48 +72,39 @@
   }
 
   // Page-side events: handlers by name; the host may emit into them too.
-  // Plain objects without a prototype, read with Object.keys, so that no
-  // replaced Map, Set or iterator method sees the handlers.
-  const listeners = createObject(null);
-  let nextListenerId = 0;
+  const listeners = new Map();
   function listen(name, handler) {
-    if (typeof handler !== 'function') throw new TypeErrorCtor('handler must be a function');
-    const slot = 'e' + StringCtor(name);
-    if (!(slot in listeners)) listeners[slot] = createObject(null);
-    const id = 'h' + nextListenerId++;
-    listeners[slot][id] = handler;
+    if (typeof handler !== 'function') throw new TypeError('handler must be a function');
+    if (!listeners.has(name)) listeners.set(name, new Set());
+    const entry = { handler };
+    listeners.get(name).add(entry);
     return () => {
-      if (slot in listeners) delete listeners[slot][id];
+      const set = listeners.get(name);
+      if (set) set.delete(entry);
     };
   }
   function emit(name, payload) {
-    const slot = 'e' + StringCtor(name);
-    if (!(slot in listeners)) return;
-    const set = listeners[slot];
-    const ids = keysOf(set);
-    for (let i = 0; i < ids.length; i++) {
-      const handler = set[ids[i]];
-      if (typeof handler !== 'function') continue;
+    const set = listeners.get(name);
+    if (!set) return;
+    for (const entry of [...set]) {
       try {
-        handler({ event: name, payload });
+        entry.handler({ event: name, payload });
       } catch (error) {
         // One failing handler must not keep the others from running.
-        queueTask(() => {
+        queueMicrotask(() => {
           throw error;
         });
       }
     }
   }
-  const readStream = (id) => invoke(streamCommand, { id });
 
-  const hidden = (fn) => call(bind, fn, undefined);
-  const bridge = freeze({
-    invoke: hidden(invoke),
+  const bridge = Object.freeze({
+    invoke,
     os,
-    events: freeze({ listen: hidden(listen), emit: hidden(emit) }),
-    readStream: hidden(readStream),
+    events: Object.freeze({ listen, emit }),
+    readStream: (id) => invoke(streamCommand, { id }),
   });
-  defineProperty(window, '__HOST_BRIDGE__', {
+  Object.defineProperty(window, '__HOST_BRIDGE__', {
     value: bridge,
     writable: false,
     configurable: false,
@@ -146,7 +113,7 @@
 
   // The URL opener's link-click handler. It runs in the bubbling phase, after
   // the page's own handlers, and opens outside links in the default browser.
-  const openableSchemes = freeze(['http:', 'https:', 'mailto:', 'tel:']);
+  const openableSchemes = ['http:', 'https:', 'mailto:', 'tel:'];
 
   // SVG anchors expose href and target as animated strings.
   function attributeText(value) {
@@ -155,35 +122,23 @@
     return '';
   }
 
-  function anchorOf(event) {
-    const path = call(composedPath, event);
-    for (let i = 0; i < path.length; i++) {
-      const node = path[i];
-      if (typeof node.tagName === 'string' && call(toUpperCase, node.tagName) === 'A') return node;
-    }
-    return null;
-  }
-
   window.addEventListener('click', (event) => {
     if (event.defaultPrevented || event.button !== 0 || event.metaKey || event.altKey) return;
-    const anchor = anchorOf(event);
+    const anchor = event
+      .composedPath()
+      .find((node) => typeof node.tagName === 'string' && node.tagName.toUpperCase() === 'A');
     if (!anchor) return;
     const address = attributeText(anchor.href);
     if (!address) return;
     if (attributeText(anchor.target) !== '_blank' && !event.ctrlKey && !event.shiftKey) return;
     let url;
     try {
-      url = new URLCtor(address, document.baseURI);
+      url = new URL(address, document.baseURI);
     } catch (error) {
       return;
     }
-    const scheme = url.protocol;
-    let openable = false;
-    for (let i = 0; i < openableSchemes.length; i++) {
-      if (openableSchemes[i] === scheme) openable = true;
-    }
-    if (!openable) return;
-    call(preventDefault, event);
-    call(then, invoke('opener.open_url', { url: url.href }), undefined, () => {});
+    if (!openableSchemes.includes(url.protocol)) return;
+    event.preventDefault();
+    invoke('opener.open_url', { url: url.href }).catch(() => {});
   });
 })();
