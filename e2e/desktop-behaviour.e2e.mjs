@@ -20,15 +20,26 @@ async function failingHost(page) {
   });
 }
 
+/**
+ * Inside the host a release with a checksum downloads in place; when that
+ * fails, its "Open in browser" button is the hand-off to the browser.
+ */
+async function openFirstReleaseInBrowser(page) {
+  const row = page.locator('main ul.card > li').first();
+  await row.getByRole('button', { name: 'Download' }).click();
+  await row.getByRole('button', { name: 'Open in browser' }).click();
+}
+
 test('a failed open inside the host shows a notice whose button copies the address', async (ctx) => {
   const page = await ctx.newPage({ permissions: ['clipboard-read', 'clipboard-write'] });
   await failingHost(page);
   await page.goto(ctx.url('/apps'));
   const address = `${ctx.api.origin}${RELEASE}`;
-  await page.locator('main ul.card > li').first().getByRole('button', { name: 'Download' }).click();
+  await openFirstReleaseInBrowser(page);
 
   await notice(page).waitFor();
-  assert.deepEqual(await page.evaluate(() => window.openCalls), [`opener.open_url {"url":"${address}"}`]);
+  const openCalls = await page.evaluate(() => window.openCalls.filter((call) => call.startsWith('opener.')));
+  assert.deepEqual(openCalls, [`opener.open_url {"url":"${address}"}`]);
   assert.equal((await notice(page).locator('p').innerText()).trim(), `Couldn't open ${address}`);
   await ctx.screenshot(page, 'open-failure-notice');
   // Assistive technology finds the notice and its buttons by name.
@@ -52,7 +63,7 @@ test('the notice closes with its Dismiss button', async (ctx) => {
   const page = await ctx.newPage();
   await failingHost(page);
   await page.goto(ctx.url('/apps'));
-  await page.locator('main ul.card > li').first().getByRole('button', { name: 'Download' }).click();
+  await openFirstReleaseInBrowser(page);
   await notice(page).getByRole('button', { name: 'Dismiss' }).click();
   assert.equal(await notice(page).count(), 0);
 });
