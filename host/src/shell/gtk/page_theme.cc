@@ -47,7 +47,7 @@ void PaintWindowBehind(WebKitWebView* view, const std::string& colour) {
   gtk_css_provider_load_from_data(PageWindowStyle(), css.c_str(), -1, nullptr);
 }
 
-void OnThemeColour(WebKitWebView* view, GParamSpec* /*spec*/, gpointer data) noexcept {
+void OnThemeColour(WebKitWebView* view, GParamSpec* /*pspec*/, gpointer data) noexcept {
   GdkRGBA rgba;
   if (!webkit_web_view_get_theme_color(view, &rgba)) {
     return;

@@ -72,7 +72,7 @@ std::string TooLargeReason(const Job& job) {
   return "the file is larger than 4 GiB";
 }
 
-void OnResponse(WebKitDownload* download, GParamSpec* /*spec*/, gpointer data) {
+void OnResponse(WebKitDownload* download, GParamSpec* /*pspec*/, gpointer data) {
   auto& job = *static_cast<Job*>(data);
   WebKitURIResponse* response = webkit_download_get_response(download);
   if (response == nullptr) {

@@ -96,7 +96,7 @@ gboolean WindowMemory::OnWindowState(GtkWidget* /*widget*/, GdkEventWindowState*
   return FALSE;
 }
 
-void WindowMemory::OnZoom(WebKitWebView* view, GParamSpec* /*spec*/, gpointer self) noexcept {
+void WindowMemory::OnZoom(WebKitWebView* view, GParamSpec* /*pspec*/, gpointer self) noexcept {
   static_cast<WindowMemory*>(self)->state_.zoom = webkit_web_view_get_zoom_level(view);
 }
 

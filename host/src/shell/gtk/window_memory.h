@@ -36,7 +36,7 @@ class WindowMemory {
   static gboolean OnConfigure(GtkWidget* widget, GdkEvent* event, gpointer self) noexcept;
   static gboolean OnWindowState(GtkWidget* widget, GdkEventWindowState* event,
                                 gpointer self) noexcept;
-  static void OnZoom(WebKitWebView* view, GParamSpec* spec, gpointer self) noexcept;
+  static void OnZoom(WebKitWebView* view, GParamSpec* pspec, gpointer self) noexcept;
 
   std::string path_;
   WindowState state_;
