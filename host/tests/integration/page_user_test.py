@@ -93,7 +93,8 @@ def sent_messages(work):
 
 
 def main(exe, root):
-    with tempfile.TemporaryDirectory(prefix="host-page-user-") as work:
+    # The web process may still be writing its shader cache as the folder goes.
+    with tempfile.TemporaryDirectory(prefix="host-page-user-", ignore_cleanup_errors=True) as work:
         check_in(exe, root, work)
 
 
