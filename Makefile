@@ -5,7 +5,7 @@ SHELL := /bin/bash
 
 NODE_STAMP := node_modules/.package-lock.json
 
-.PHONY: deps build package run test test-host test-ui test-e2e test-package format lint bench bench-check clean
+.PHONY: deps build package run test test-host test-ui test-e2e test-package test-fuzz fuzz format lint bench bench-check clean
 
 deps: $(NODE_STAMP)
 	@bash scripts/install-deps
@@ -32,7 +32,7 @@ run: deps
 test: deps
 	cmake --preset debug
 	cmake --build --preset debug
-	$(MAKE) --no-print-directory test-host test-ui test-e2e test-package
+	$(MAKE) --no-print-directory test-host test-ui test-e2e test-package test-fuzz
 
 test-host:
 	ctest --preset debug
@@ -48,6 +48,14 @@ test-e2e:
 test-package: package
 	host/tests/integration/private-loopback xvfb-run -a -s "-screen 0 1920x1080x24" \
 	  dbus-run-session -- python3 packaging/tests/package_test.py build/package
+
+# Every fuzz target for 15 s over its seed corpus: a crash found once stays found.
+test-fuzz:
+	FUZZ_SECONDS=15 bash scripts/fuzz
+
+# Every fuzz target for FUZZ_SECONDS (default 60).
+fuzz: deps
+	bash scripts/fuzz
 
 format:
 	clang-format -i $$(git ls-files 'host/*.cc' 'host/*.h' 'bench/*.cc')

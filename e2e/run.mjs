@@ -72,6 +72,9 @@ async function main() {
   await build();
   const site = await startStaticServer(OUT_DIR);
   cleanups.push(() => site.close());
+  // The API admits browser pages from the app's and the dev server's origins
+  // only; the suites' page comes from this server.
+  api.allowOrigin(new URL(site.url).origin);
   const browser = await launchBrowser();
   cleanups.push(() => browser.close());
   await mkdir(SCREENSHOTS, { recursive: true });

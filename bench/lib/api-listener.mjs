@@ -9,6 +9,7 @@ import { wallClockMs } from './wall-clock.mjs';
 
 const ORIGIN = 'http://localhost:4000';
 const REPORT_PREFIX = '/bench/';
+const CHROMIUM_PAGE_ORIGIN = 'http://localhost:4173';
 const NEXT_ORDER = '/bench/next';
 
 /**
@@ -21,6 +22,9 @@ const NEXT_ORDER = '/bench/next';
  */
 export async function startApiListener({ messagesFile }) {
   const demoApi = createHandler({ origin: ORIGIN, messagesFile, faults: undefined });
+  // The demo API admits the app's origin; Chromium --app reads the page from
+  // the start-up bench's own static server (PAGE_PORT in startup.mjs).
+  demoApi.allowOrigin(CHROMIUM_PAGE_ORIGIN);
   const waiters = new Set();
   const listener = {
     requests: [],

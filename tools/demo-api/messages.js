@@ -1,6 +1,6 @@
 // POST /messages: validates a ContactMessage and appends good ones to a
 // JSON-lines file.
-import { appendFile, mkdir } from 'node:fs/promises';
+import { appendFile, mkdir, rename, stat } from 'node:fs/promises';
 import { dirname } from 'node:path';
 
 const EMAIL = /^[^\s@]+@[^\s@]+\.[^\s@]+$/;
@@ -27,8 +27,21 @@ export function validateMessage(msg) {
   return problems;
 }
 
-/** Appends one accepted message as a JSON line. */
-export async function storeMessage(file, msg) {
+// The log is capped: when the next line would take it past this size, it is
+// moved to "<file>.1" (replacing the one before) and a new log begins. Two
+// files at most, whatever a script posts in a loop.
+export const MAX_LOG_BYTES = 1024 * 1024;
+
+async function sizeOf(file) {
+  try {
+    return (await stat(file)).size;
+  } catch {
+    return 0;
+  }
+}
+
+/** Appends one accepted message as a JSON line, rotating a full log first. */
+export async function storeMessage(file, msg, maxBytes = MAX_LOG_BYTES) {
   const record = {
     receivedAt: new Date().toISOString(),
     name: msg.name,
@@ -36,7 +49,10 @@ export async function storeMessage(file, msg) {
     subject: msg.subject ?? null,
     body: msg.body,
   };
+  const line = JSON.stringify(record) + '\n';
   await mkdir(dirname(file), { recursive: true });
-  await appendFile(file, JSON.stringify(record) + '\n');
+  const size = await sizeOf(file);
+  if (size > 0 && size + Buffer.byteLength(line) > maxBytes) await rename(file, file + '.1');
+  await appendFile(file, line);
   return record;
 }

@@ -9,23 +9,41 @@ import { storeMessage, validateMessage } from './messages.js';
 
 const API = '/api/v1';
 const MAX_BODY = 64 * 1024;
-const CORS = {
-  'Access-Control-Allow-Origin': '*',
-};
+// Browser pages that may read the API: the desktop app's own origin and the
+// dev server's. Others (a test's static server) are added by whoever starts
+// the API. Any other web page gets no CORS header, so a site the user
+// happens to visit cannot read the API or post to it.
+export const DEFAULT_ALLOWED_ORIGINS = ['app://localhost', 'http://localhost:1420', 'http://127.0.0.1:1420'];
 const PREFLIGHT = {
-  ...CORS,
   'Access-Control-Allow-Methods': 'GET, POST, OPTIONS',
   'Access-Control-Allow-Headers': 'Content-Type, Accept',
   'Access-Control-Max-Age': '600',
 };
 
+function corsHeaders(req, allowedOrigins) {
+  const origin = req.headers.origin;
+  if (origin === undefined || !allowedOrigins.has(origin)) return { Vary: 'Origin' };
+  return { 'Access-Control-Allow-Origin': origin, Vary: 'Origin' };
+}
+
 function send(res, status, body, headers = {}) {
-  res.writeHead(status, { ...CORS, 'Cache-Control': 'no-store', ...headers });
+  res.writeHead(status, { ...res.cors, 'Cache-Control': 'no-store', ...headers });
   res.end(body);
 }
 
 function sendJson(res, status, value) {
   send(res, status, JSON.stringify(value), { 'Content-Type': 'application/json; charset=utf-8' });
+}
+
+// The names this server answers to. A page on some other name that resolves
+// to 127.0.0.1 (DNS rebinding) sends its own name as Host and is refused.
+function hostAllowed(host, port) {
+  return ['localhost', '127.0.0.1', '[::1]'].some((name) => host === `${name}:${port}`);
+}
+
+function isJson(req) {
+  const type = (req.headers['content-type'] ?? '').split(';')[0].trim().toLowerCase();
+  return type === 'application/json';
 }
 
 function readBody(req) {
@@ -53,11 +71,15 @@ function paged(items, url) {
 }
 
 /**
- * Creates the request handler. Options: origin (for absolute media links),
- * messagesFile (JSON-lines path), faults (a fault switch, or undefined to
- * disable /__demo/faults).
+ * Creates the request handler. Options: origin (for absolute media links; its
+ * port is the one the Host header must name), messagesFile (JSON-lines path),
+ * faults (a fault switch, or undefined to disable /__demo/faults),
+ * allowedOrigins (browser origins that may read the API; default
+ * DEFAULT_ALLOWED_ORIGINS). The handler's allowOrigin(origin) adds one later.
  */
-export function createHandler({ origin, messagesFile, faults }) {
+export function createHandler({ origin, messagesFile, faults, allowedOrigins = DEFAULT_ALLOWED_ORIGINS }) {
+  const port = new URL(origin).port || '80';
+  const origins = new Set(allowedOrigins);
   const media = buildMedia(coverTitles());
   const data = buildFixtures({ origin, media });
 
@@ -81,6 +103,9 @@ export function createHandler({ origin, messagesFile, faults }) {
     const path = url.pathname.slice(API.length);
     if (path === '/messages') {
       if (req.method !== 'POST') return sendJson(res, 405, { message: 'Method not allowed' });
+      // JSON only: a plain form or a text/plain post from another site is
+      // refused, and a JSON post from a page needs the CORS preflight.
+      if (!isJson(req)) return sendJson(res, 415, { message: 'Content-Type must be application/json' });
       let msg;
       try {
         msg = JSON.parse(await readBody(req));
@@ -150,7 +175,7 @@ export function createHandler({ origin, messagesFile, faults }) {
     const headers = { 'Content-Type': file.type, 'Content-Length': String(file.size) };
     if (file.downloadName) headers['Content-Disposition'] = `attachment; filename="${file.downloadName}"`;
     if (rule && req.method !== 'HEAD') {
-      res.writeHead(200, { ...CORS, 'Cache-Control': 'no-store', ...headers });
+      res.writeHead(200, { ...res.cors, 'Cache-Control': 'no-store', ...headers });
       return streamFile(res, file.data, rule);
     }
     send(res, 200, req.method === 'HEAD' ? undefined : file.data, headers);
@@ -186,8 +211,12 @@ export function createHandler({ origin, messagesFile, faults }) {
     return true;
   }
 
-  return async function handle(req, res) {
+  async function handle(req, res) {
+    res.cors = corsHeaders(req, origins);
     try {
+      if (!hostAllowed(req.headers.host, port)) {
+        return sendJson(res, 421, { message: `Unknown host; use localhost:${port}` });
+      }
       const url = new URL(req.url, 'http://localhost');
       if (faults && url.pathname === '/__demo/faults') return await answerFaults(req, res);
       if (req.method === 'OPTIONS') return send(res, 204, undefined, PREFLIGHT);
@@ -208,7 +237,9 @@ export function createHandler({ origin, messagesFile, faults }) {
       if (!res.headersSent) sendJson(res, 500, { message: 'Internal error' });
       else res.destroy();
     }
-  };
+  }
+  handle.allowOrigin = (extra) => origins.add(extra);
+  return handle;
 }
 
 function listen(server, port, host) {
@@ -232,7 +263,7 @@ function listen(server, port, host) {
  * one). Resolves with { port, origin, faults, close() }. Rejects with the
  * listen error (EADDRINUSE when the port is taken).
  */
-export async function startDemoApi({ port = 4000, messagesFile, enableFaults = false } = {}) {
+export async function startDemoApi({ port = 4000, messagesFile, enableFaults = false, allowedOrigins } = {}) {
   const faults = enableFaults ? createFaultSwitch() : undefined;
   // The absolute media links need the origin before the port is known when
   // port 0 is asked for, so the handler is built after the first listen.
@@ -241,7 +272,7 @@ export async function startDemoApi({ port = 4000, messagesFile, enableFaults = f
   const v4 = createServer(onRequest);
   const actualPort = await listen(v4, port, '127.0.0.1');
   const origin = `http://localhost:${actualPort}`;
-  handler = createHandler({ origin, messagesFile, faults });
+  handler = createHandler({ origin, messagesFile, faults, allowedOrigins });
   const servers = [v4];
   const v6 = createServer(onRequest);
   try {
@@ -254,6 +285,8 @@ export async function startDemoApi({ port = 4000, messagesFile, enableFaults = f
     port: actualPort,
     origin,
     faults,
+    /** Lets pages on `extra` (an origin such as http://127.0.0.1:5173) read the API. */
+    allowOrigin: (extra) => handler.allowOrigin(extra),
     close: () =>
       Promise.all(
         servers.map(

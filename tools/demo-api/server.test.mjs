@@ -4,6 +4,8 @@ import { mkdtemp, readFile, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { request } from 'node:http';
+import { storeMessage } from './messages.js';
 import { startDemoApi } from './server.js';
 
 let api;
@@ -82,10 +84,10 @@ describe('endpoints', () => {
     ['/api/v1/projects?pageSize=100', 'paged'],
     ['/api/v1/health', 'object'],
     ['/health', 'object'],
-  ])('%s answers JSON (%s) with CORS open', async (path, shape) => {
-    const res = await get(path);
+  ])('%s answers JSON (%s) to the app origin', async (path, shape) => {
+    const res = await get(path, { headers: { Origin: 'app://localhost' } });
     expect(res.status).toBe(200);
-    expect(res.headers.get('access-control-allow-origin')).toBe('*');
+    expect(res.headers.get('access-control-allow-origin')).toBe('app://localhost');
     const body = await res.json();
     if (shape === 'list') expect(Array.isArray(body) && body.length > 0).toBe(true);
     if (shape === 'paged') expect(body.items.length).toBeGreaterThan(0);
@@ -124,6 +126,52 @@ describe('endpoints', () => {
   });
 });
 
+describe('who may call', () => {
+  it.each([
+    ['app://localhost', 'app://localhost'],
+    ['http://localhost:1420', 'http://localhost:1420'],
+    ['http://127.0.0.1:1420', 'http://127.0.0.1:1420'],
+    ['https://evil.example', null],
+    ['http://localhost:1421', null],
+    ['null', null],
+  ])('a page on %s gets Access-Control-Allow-Origin %s', async (origin, allowed) => {
+    for (const init of [{}, { method: 'OPTIONS', headers: { 'Access-Control-Request-Method': 'POST' } }]) {
+      const res = await get('/api/v1/skills', { ...init, headers: { ...init.headers, Origin: origin } });
+      expect(res.headers.get('access-control-allow-origin')).toBe(allowed);
+      expect(res.headers.get('vary')).toBe('Origin');
+    }
+  });
+
+  it('lets whoever started it admit another origin', async () => {
+    const origin = 'http://127.0.0.1:5999';
+    expect((await get('/health', { headers: { Origin: origin } })).headers.get('access-control-allow-origin')).toBe(null);
+    api.allowOrigin(origin);
+    expect((await get('/health', { headers: { Origin: origin } })).headers.get('access-control-allow-origin')).toBe(origin);
+  });
+
+  // fetch sets Host itself, so these go through node:http.
+  const withHost = (host) =>
+    new Promise((resolve, reject) => {
+      const req = request({ host: '127.0.0.1', port: api.port, path: '/api/v1/skills', headers: { Host: host } }, (res) => {
+        res.resume();
+        res.on('end', () => resolve(res.statusCode));
+      });
+      req.on('error', reject);
+      req.end();
+    });
+  it.each([
+    ['localhost:PORT', 200],
+    ['127.0.0.1:PORT', 200],
+    ['[::1]:PORT', 200],
+    ['rebound.example:PORT', 421],
+    ['localhost', 421],
+    ['localhost:1', 421],
+    ['127.0.0.1.nip.io:PORT', 421],
+  ])('answers Host %s with %i', async (host, status) => {
+    expect(await withHost(host.replace('PORT', String(api.port)))).toBe(status);
+  });
+});
+
 describe('POST /messages', () => {
   const post = (body) =>
     get('/api/v1/messages', { method: 'POST', headers: { 'Content-Type': 'application/json' }, body });
@@ -146,6 +194,44 @@ describe('POST /messages', () => {
     expect(res.status).toBe(201);
     const lines = (await readFile(messagesFile, 'utf8')).trim().split('\n').map((l) => JSON.parse(l));
     expect(lines.at(-1)).toMatchObject({ ...good, subject: '  ' });
+  });
+
+  it.each([['text/plain'], ['application/x-www-form-urlencoded'], ['multipart/form-data; boundary=x'], [null]])(
+    'refuses Content-Type %s with 415 and stores nothing',
+    async (type) => {
+      const before = await readFile(messagesFile, 'utf8').catch(() => '');
+      const res = await get('/api/v1/messages', {
+        method: 'POST',
+        headers: type ? { 'Content-Type': type } : {},
+        body: type ? JSON.stringify(good) : new Blob([JSON.stringify(good)]),
+      });
+      expect(res.status).toBe(415);
+      expect((await res.json()).message).toBe('Content-Type must be application/json');
+      expect(await readFile(messagesFile, 'utf8').catch(() => '')).toBe(before);
+    },
+  );
+
+  it('accepts application/json with a charset', async () => {
+    const res = await get('/api/v1/messages', {
+      method: 'POST',
+      headers: { 'Content-Type': 'Application/JSON; charset=utf-8' },
+      body: JSON.stringify(good),
+    });
+    expect(res.status).toBe(201);
+  });
+
+  it('keeps the log within two capped files', async () => {
+    const file = join(dir, 'capped', 'messages.jsonl');
+    for (let i = 0; i < 40; i++) await storeMessage(file, { ...good, body: `message number ${i}` }, 1000);
+    const current = await readFile(file, 'utf8');
+    const previous = await readFile(file + '.1', 'utf8');
+    expect(Buffer.byteLength(current)).toBeLessThanOrEqual(1000);
+    expect(Buffer.byteLength(previous)).toBeLessThanOrEqual(1000);
+    expect(current.trim().split('\n').at(-1)).toContain('message number 39');
+    // The newest lines are kept, in order, across the two files.
+    const lines = (previous + current).trim().split('\n').map((l) => JSON.parse(l).body);
+    expect(lines.at(-1)).toBe('message number 39');
+    expect(lines).toEqual([...lines].sort((a, b) => Number(a.split(' ').at(-1)) - Number(b.split(' ').at(-1))));
   });
 
   it('refuses a body over 64 KB', async () => {

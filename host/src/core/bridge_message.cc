@@ -16,12 +16,43 @@ std::optional<Error> CheckMember(const nlohmann::json& message, const char* name
   return std::nullopt;
 }
 
+// True when arrays and objects in `text` nest deeper than `limit`. A plain
+// scan that skips strings; brackets in a text that is not JSON at all may be
+// miscounted, which only decides which of two refusals it gets.
+bool NestsDeeperThan(std::string_view text, int limit) {
+  int depth = 0;
+  bool in_string = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (in_string) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        in_string = false;
+      }
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) {
+        return true;
+      }
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 Result<BridgeMessage> ParseBridgeMessage(std::string_view text) {
   if (text.size() > kMaxBridgeMessageBytes) {
     return Error{"message of " + std::to_string(text.size()) + " bytes exceeds the limit of " +
                  std::to_string(kMaxBridgeMessageBytes)};
+  }
+  if (NestsDeeperThan(text, kMaxBridgeMessageDepth)) {
+    return Error{"message is nested deeper than " + std::to_string(kMaxBridgeMessageDepth) +
+                 " levels"};
   }
   nlohmann::json message = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (message.is_discarded()) {

@@ -57,12 +57,35 @@ TEST(BridgeMessageTest, RefusesHugePayloadsBeforeParsing) {
   EXPECT_TRUE(ParseBridgeMessage(just_fits).ok());
 }
 
-TEST(BridgeMessageTest, SurvivesDeepNesting) {
-  std::string deep = R"({"key":"k","cmd":"app_info","args":{"a":)";
-  deep += std::string(200000, '[') + std::string(200000, ']') + "}}";
-  EXPECT_TRUE(ParseBridgeMessage(deep).ok());
-  std::string unbalanced = std::string(500000, '[');
-  EXPECT_FALSE(ParseBridgeMessage(unbalanced).ok());
+// A message nested `levels` deep in all, the outer object and args included.
+std::string NestedMessage(int levels, char open = '[', const std::string& inside = "1") {
+  std::string value = inside;
+  for (int i = 2; i < levels; ++i) {
+    value = open == '[' ? "[" + value + "]" : "{\"a\":" + value + "}";
+  }
+  return R"({"key":"k","cmd":"app_info","args":{"a":)" + value + "}}";
+}
+
+TEST(BridgeMessageTest, RefusesMessagesNestedDeeperThanTheLimit) {
+  EXPECT_TRUE(ParseBridgeMessage(NestedMessage(kMaxBridgeMessageDepth)).ok());
+  EXPECT_TRUE(ParseBridgeMessage(NestedMessage(kMaxBridgeMessageDepth, '{')).ok());
+  // Brackets inside strings, escaped quotes included, are text, not nesting.
+  std::string brackets_in_text = "\"\\\"" + std::string(500, '[') + "\"";  // "\"[[[…"
+  EXPECT_TRUE(
+      ParseBridgeMessage(NestedMessage(kMaxBridgeMessageDepth, '[', brackets_in_text)).ok());
+
+  const std::string kTooDeep[] = {
+      NestedMessage(kMaxBridgeMessageDepth + 1),
+      NestedMessage(kMaxBridgeMessageDepth + 1, '{'),
+      // An id about 90,000 arrays deep once overflowed the stack when echoed.
+      NestedMessage(90000),
+      std::string(500000, '['),
+  };
+  for (const std::string& text : kTooDeep) {
+    Result<BridgeMessage> message = ParseBridgeMessage(text);
+    ASSERT_FALSE(message.ok());
+    EXPECT_EQ(message.error().message, "message is nested deeper than 64 levels");
+  }
 }
 
 }  // namespace

@@ -11,11 +11,19 @@ constexpr std::string_view kTemplate =
 #include "bridge_script_template.inc"
     ;
 
-// JSON.stringify captured when the script is installed: page code that runs
-// later cannot replace it and see the key.
+// Builds the message text from the key, the command and the arguments with a
+// JSON.stringify captured when the script is installed. The envelope is
+// concatenated from three stringify results: no object holds the key, so no
+// toJSON, getter, setter or proxy trap the page installs can see it (strings
+// have no toJSON lookup, and string concatenation calls nothing).
 constexpr std::string_view kMessageEncoder =
-    "(function (stringify) { return function encode(message) { return stringify(message); }; "
-    "})(JSON.stringify)";
+    "(function (stringify, TypeErrorCtor) { 'use strict'; "
+    "return function encode(key, cmd, args) { "
+    "const k = stringify(key); const c = stringify(cmd); const a = stringify(args); "
+    "if (typeof k !== 'string' || typeof c !== 'string' || typeof a !== 'string') "
+    "throw new TypeErrorCtor('no JSON form'); "
+    "return '{\"key\":' + k + ',\"cmd\":' + c + ',\"args\":' + a + '}'; }; "
+    "})(JSON.stringify, TypeError)";
 
 std::string JsonStringLiteral(std::string_view value) {
   // ASCII-only output keeps the literal valid whatever the script's encoding.

@@ -1,6 +1,14 @@
 // The host bridge, the event facility and the URL opener's link-click handler.
 // Injected at document start into every page load of the window, before the
 // page's own scripts. The host fills the marked slots once at start-up.
+//
+// The key must stay out of reach of page script, whatever it does to built-in
+// prototypes and globals after this script has run. So every built-in used
+// below is captured now and called through the captured Reflect.apply; the
+// key is only ever concatenated as a string (no property lookups, no
+// toJSON, no Symbol.toPrimitive); no object that holds the key is built; and
+// the functions the page can reach are bound copies, whose source text reads
+// "[native code]".
 (function () {
   'use strict';
   if ('__HOST_BRIDGE__' in window) return;
@@ -10,19 +18,33 @@
   const streamCommand = %%STREAM_COMMAND%%;
   const key = %%KEY%%;
 
-  // Captured now, so that page code running later cannot wrap them and read
-  // the key out of a message.
+  const apply = Reflect.apply;
+  const bind = Function.prototype.bind;
+  const call = (fn, self, ...args) => apply(fn, self, args);
   const handlers = window.webkit && window.webkit.messageHandlers;
   const channel = handlers && handlers.hostBridge;
-  const post = channel ? channel.postMessage.bind(channel) : null;
-  const parse = JSON.parse;
+  const post = channel ? call(bind, channel.postMessage, channel) : null;
+  const then = Promise.prototype.then;
   const PromiseCtor = Promise;
+  const parse = JSON.parse;
+  const StringCtor = String;
+  const TypeErrorCtor = TypeError;
+  const isArray = Array.isArray;
+  const freeze = Object.freeze;
+  const createObject = Object.create;
+  const keysOf = Object.keys;
+  const defineProperty = Object.defineProperty;
+  const queueTask = queueMicrotask;
+  const URLCtor = URL;
+  const composedPath = Event.prototype.composedPath;
+  const preventDefault = Event.prototype.preventDefault;
+  const toUpperCase = String.prototype.toUpperCase;
 
   function failureText(error) {
     if (error && typeof error === 'object' && typeof error.message === 'string') {
       return error.message;
     }
-    return String(error);
+    return StringCtor(error);
   }
 
   // Resolves with the command's result, decoded from JSON, or rejects with
@@ -41,18 +63,20 @@
         reject('command name must be a string');
         return;
       }
-      if (args === null || typeof args !== 'object' || Array.isArray(args)) {
+      if (args === null || typeof args !== 'object' || isArray(args)) {
         reject('arguments of ' + cmd + ' must be an object');
         return;
       }
       let text;
       try {
-        text = encode({ key, cmd, args });
+        text = encode(key, cmd, args);
       } catch (error) {
-        reject('cannot encode the arguments of ' + String(cmd) + ': ' + failureText(error));
+        reject('cannot encode the arguments of ' + cmd + ': ' + failureText(error));
         return;
       }
-      post(text).then(
+      call(
+        then,
+        post(text),
         (reply) => {
           // Every answer is a JSON text. Anything else means the host released
           // the call unanswered: leave the promise pending as it was dropped.
@@ -61,7 +85,7 @@
           try {
             value = parse(reply);
           } catch (error) {
-            reject('malformed reply to ' + String(cmd));
+            reject('malformed reply to ' + cmd);
             return;
           }
           resolve(value);
@@ -72,39 +96,48 @@
   }
 
   // Page-side events: handlers by name; the host may emit into them too.
-  const listeners = new Map();
+  // Plain objects without a prototype, read with Object.keys, so that no
+  // replaced Map, Set or iterator method sees the handlers.
+  const listeners = createObject(null);
+  let nextListenerId = 0;
   function listen(name, handler) {
-    if (typeof handler !== 'function') throw new TypeError('handler must be a function');
-    if (!listeners.has(name)) listeners.set(name, new Set());
-    const entry = { handler };
-    listeners.get(name).add(entry);
+    if (typeof handler !== 'function') throw new TypeErrorCtor('handler must be a function');
+    const slot = 'e' + StringCtor(name);
+    if (!(slot in listeners)) listeners[slot] = createObject(null);
+    const id = 'h' + nextListenerId++;
+    listeners[slot][id] = handler;
     return () => {
-      const set = listeners.get(name);
-      if (set) set.delete(entry);
+      if (slot in listeners) delete listeners[slot][id];
     };
   }
   function emit(name, payload) {
-    const set = listeners.get(name);
-    if (!set) return;
-    for (const entry of [...set]) {
+    const slot = 'e' + StringCtor(name);
+    if (!(slot in listeners)) return;
+    const set = listeners[slot];
+    const ids = keysOf(set);
+    for (let i = 0; i < ids.length; i++) {
+      const handler = set[ids[i]];
+      if (typeof handler !== 'function') continue;
       try {
-        entry.handler({ event: name, payload });
+        handler({ event: name, payload });
       } catch (error) {
         // One failing handler must not keep the others from running.
-        queueMicrotask(() => {
+        queueTask(() => {
           throw error;
         });
       }
     }
   }
+  const readStream = (id) => invoke(streamCommand, { id });
 
-  const bridge = Object.freeze({
-    invoke,
+  const hidden = (fn) => call(bind, fn, undefined);
+  const bridge = freeze({
+    invoke: hidden(invoke),
     os,
-    events: Object.freeze({ listen, emit }),
-    readStream: (id) => invoke(streamCommand, { id }),
+    events: freeze({ listen: hidden(listen), emit: hidden(emit) }),
+    readStream: hidden(readStream),
   });
-  Object.defineProperty(window, '__HOST_BRIDGE__', {
+  defineProperty(window, '__HOST_BRIDGE__', {
     value: bridge,
     writable: false,
     configurable: false,
@@ -113,7 +146,7 @@
 
   // The URL opener's link-click handler. It runs in the bubbling phase, after
   // the page's own handlers, and opens outside links in the default browser.
-  const openableSchemes = ['http:', 'https:', 'mailto:', 'tel:'];
+  const openableSchemes = freeze(['http:', 'https:', 'mailto:', 'tel:']);
 
   // SVG anchors expose href and target as animated strings.
   function attributeText(value) {
@@ -122,23 +155,35 @@
     return '';
   }
 
+  function anchorOf(event) {
+    const path = call(composedPath, event);
+    for (let i = 0; i < path.length; i++) {
+      const node = path[i];
+      if (typeof node.tagName === 'string' && call(toUpperCase, node.tagName) === 'A') return node;
+    }
+    return null;
+  }
+
   window.addEventListener('click', (event) => {
     if (event.defaultPrevented || event.button !== 0 || event.metaKey || event.altKey) return;
-    const anchor = event
-      .composedPath()
-      .find((node) => typeof node.tagName === 'string' && node.tagName.toUpperCase() === 'A');
+    const anchor = anchorOf(event);
     if (!anchor) return;
     const address = attributeText(anchor.href);
     if (!address) return;
     if (attributeText(anchor.target) !== '_blank' && !event.ctrlKey && !event.shiftKey) return;
     let url;
     try {
-      url = new URL(address, document.baseURI);
+      url = new URLCtor(address, document.baseURI);
     } catch (error) {
       return;
     }
-    if (!openableSchemes.includes(url.protocol)) return;
-    event.preventDefault();
-    invoke('opener.open_url', { url: url.href }).catch(() => {});
+    const scheme = url.protocol;
+    let openable = false;
+    for (let i = 0; i < openableSchemes.length; i++) {
+      if (openableSchemes[i] === scheme) openable = true;
+    }
+    if (!openable) return;
+    call(preventDefault, event);
+    call(then, invoke('opener.open_url', { url: url.href }), undefined, () => {});
   });
 })();

@@ -28,10 +28,20 @@ Reply NotAllowed(std::string_view id) {
 }
 
 // The host streams nothing to the page, so every fetch names an unknown
-// stream; the command exists so the page-side helper fails cleanly.
+// stream; the command exists so the page-side helper fails cleanly. Only a
+// number or a short string is echoed: an id is never walked or copied whole.
 Reply FetchStream(const nlohmann::json& args) {
+  constexpr std::size_t kLongestShownId = 64;
   auto id = args.find("id");
-  std::string shown = id == args.end() ? "(none)" : Dump(*id);
+  std::string shown = "(none)";
+  if (id != args.end() && id->is_number()) {
+    shown = Dump(*id);
+  } else if (id != args.end() && id->is_string() &&
+             id->get_ref<const std::string&>().size() <= kLongestShownId) {
+    shown = Dump(*id);
+  } else if (id != args.end()) {
+    shown = std::string("of type ") + id->type_name();
+  }
   return Reply::Failure("No streamed data with id " + shown);
 }
 

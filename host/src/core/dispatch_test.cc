@@ -127,6 +127,18 @@ TEST(DispatchTest, ImmediateAnswersFromTheMainWindow) {
        false,
        "command reveal_item_in_dir: path must be an absolute file path"},
       {"__stream_fetch", {{"id", 3}}, false, "No streamed data with id 3"},
+      {"__stream_fetch", {{"id", "s1"}}, false, "No streamed data with id \"s1\""},
+      {"__stream_fetch", nlohmann::json::object(), false, "No streamed data with id (none)"},
+      // Anything else is named by its type, never echoed.
+      {"__stream_fetch",
+       {{"id", {{"a", {1, 2}}}}},
+       false,
+       "No streamed data with id of type object"},
+      {"__stream_fetch", {{"id", {1, 2}}}, false, "No streamed data with id of type array"},
+      {"__stream_fetch",
+       {{"id", std::string(65, 'x')}},
+       false,
+       "No streamed data with id of type string"},
   };
   BridgeRouter router = MakeRouter();
   for (const ReplyCase& c : kCases) {

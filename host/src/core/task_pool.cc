@@ -2,6 +2,7 @@
 
 #include <glib.h>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -11,6 +12,9 @@ namespace {
 
 // Enough for a few launchers waiting at once; more tasks simply queue.
 constexpr int kMaxWorkers = 4;
+
+// Tasks accepted but not yet finished, queued ones included.
+std::atomic<std::size_t> pending_tasks{0};
 
 struct Task {
   std::function<Reply()> work;
@@ -27,6 +31,7 @@ gboolean DeliverOnMain(gpointer data) {
 void RunOnWorker(gpointer data, gpointer /*pool_data*/) {
   auto* task = static_cast<Task*>(data);
   task->reply = task->work();
+  pending_tasks.fetch_sub(1);
   g_idle_add(DeliverOnMain, task);
 }
 
@@ -56,6 +61,14 @@ void RunTask(std::function<Reply()> work, std::function<void(Reply)> done) {
   auto task = std::make_unique<Task>(Task{std::move(work), std::move(done), {}});
   if (!pool) {
     task->reply = Reply::Failure("cannot start the worker pool: " + start_error);
+    g_idle_add(DeliverOnMain, task.release());
+    return;
+  }
+  // A page calling in a loop must not queue work without end: past the bound
+  // a call fails at once and says why.
+  if (pending_tasks.fetch_add(1) >= kMaxPendingTasks) {
+    pending_tasks.fetch_sub(1);
+    task->reply = Reply::Failure(std::string(kBusyText));
     g_idle_add(DeliverOnMain, task.release());
     return;
   }

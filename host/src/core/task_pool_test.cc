@@ -3,6 +3,7 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -38,6 +39,50 @@ TEST(TaskPoolTest, RunsWorkOffTheMainThreadAndAnswersOnIt) {
   std::sort(answers.begin(), answers.end());
   EXPECT_EQ(answers, (std::vector<std::string>{"fail no 0", "fail no 2", "fail no 4", "ok 1",
                                                "ok 3", "ok 5"}));
+}
+
+TEST(TaskPoolTest, CallsPastTheBoundFailAtOnceAndLaterOnesRunAgain) {
+  GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
+  std::mutex gate;
+  gate.lock();  // every accepted task waits here until the bound is tested
+  std::vector<Reply> answers;
+  auto record = [&answers, loop](const Reply& reply) {
+    answers.push_back(reply);
+    g_main_loop_quit(loop);
+  };
+  for (std::size_t i = 0; i < kMaxPendingTasks; ++i) {
+    RunTask(
+        [&gate] {
+          std::lock_guard<std::mutex> wait(gate);
+          return Reply::Json("null");
+        },
+        record);
+  }
+  bool ran = false;
+  RunTask(
+      [&ran] {
+        ran = true;
+        return Reply::Json("null");
+      },
+      record);
+  g_main_loop_run(loop);  // the refusal comes first: nothing else can finish yet
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_FALSE(answers[0].ok);
+  EXPECT_EQ(answers[0].text, std::string(kBusyText));
+  EXPECT_FALSE(ran);
+
+  gate.unlock();
+  while (answers.size() < kMaxPendingTasks + 1) {
+    g_main_loop_run(loop);
+  }
+  for (std::size_t i = 1; i < answers.size(); ++i) {
+    EXPECT_TRUE(answers[i].ok);
+  }
+  // Once the queue has drained, calls run again.
+  RunTask([] { return Reply::Json("1"); }, record);
+  g_main_loop_run(loop);
+  EXPECT_EQ(answers.back().text, "1");
+  g_main_loop_unref(loop);
 }
 
 }  // namespace

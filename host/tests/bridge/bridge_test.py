@@ -14,6 +14,7 @@ import json
 import os
 import re
 import shutil
+import subprocess
 import sys
 import tempfile
 
@@ -148,6 +149,10 @@ def main(exe, launcher):
             still_here = next_report(listener, "still-here")
         except TestFailure as failure:
             raise TestFailure(str(failure) + host.log_tail())
+        # A user's click on the link that now covers the page.
+        window = host.window_id()
+        subprocess.run(["xdotool", "mousemove", "--window", window, "200", "200", "click", "1"],
+                       check=True)
         expected_urls = OPENED_BY_CALLS + list(OPENED_BY_CLICK.values()) + [NAVIGATED_AWAY]
         wait_for("the launcher to see every URL",
                  lambda: {tuple(args) for args in launched(launch_log)}
@@ -171,6 +176,9 @@ def main(exe, launcher):
     check(sorted(opened) == sorted(expected_urls), f"launcher saw {opened}")
     for url in list(LEFT_ALONE.values()) + [CANCELLED_BY_PAGE]:
         check(url not in opened, f"{url} was opened")
+    for url in opened:
+        check("scripted" not in url and "/form" not in url,
+              f"a navigation without a user gesture went to the browser: {url}")
 
     with open(host_log, encoding="utf-8", errors="replace") as log:
         lines = log.read().splitlines()

@@ -1,5 +1,6 @@
 #include "shell/gtk/bridge_channel.h"
 
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <utility>
 #include <variant>
 
+#include "core/bridge_message.h"
 #include "core/bridge_script.h"
 #include "core/task_pool.h"
 #include "shell/gtk/bridge_held_replies.h"
@@ -61,31 +63,39 @@ std::function<void(Reply)> AnswerLater(WebKitScriptMessageReply* reply, JSCConte
   };
 }
 
-// Owns a string JSC handed over; null stays nullopt.
-std::optional<std::string> TakeText(char* text) {
-  if (text == nullptr) {
-    return std::nullopt;
+// The message text, or why there is none. Only strings are messages: any
+// other value is refused before it is converted, since serialising an
+// arbitrary object (a large typed array, a deep structure) costs the main
+// thread more than any real call. A string's length is read before its text
+// is copied: a string longer than the limit in UTF-16 units is longer in
+// UTF-8 bytes too.
+Result<std::string> MessageText(JSCValue* value) {
+  if (!jsc_value_is_string(value)) {
+    return Error{"message is not a string"};
   }
-  std::string owned(text);
-  g_free(text);
-  return owned;
-}
-
-// The message as JSON text: the bridge script posts a string; anything else a
-// page posts is serialised so the core can say what is wrong with it.
-std::optional<std::string> MessageText(JSCValue* value) {
-  if (jsc_value_is_string(value)) {
-    return TakeText(jsc_value_to_string(value));
-  }
-  std::optional<std::string> json = TakeText(jsc_value_to_json(value, 0));
-  // A value whose serialisation throws (a cycle, a throwing toJSON) leaves an
-  // exception on the context that must not leak into later replies.
+  JSCValue* length_value = jsc_value_object_get_property(value, "length");
+  const double length = jsc_value_to_double(length_value);
+  g_object_unref(length_value);
   jsc_context_clear_exception(jsc_value_get_context(value));
-  return json;
+  if (!(length <= static_cast<double>(kMaxBridgeMessageBytes))) {
+    return Error{"message of at least " + std::to_string(static_cast<std::uint64_t>(length)) +
+                 " bytes exceeds the limit of " + std::to_string(kMaxBridgeMessageBytes)};
+  }
+  gsize size = 0;
+  GBytes* bytes = jsc_value_to_string_as_bytes(value);
+  const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+  std::string text(data != nullptr ? data : "", size);
+  g_bytes_unref(bytes);
+  return text;
 }
 
 void Handle(Endpoint& endpoint, JSCValue* value, WebKitScriptMessageReply* reply) {
-  std::optional<std::string> text = MessageText(value);
+  Result<std::string> text = MessageText(value);
+  if (!text.ok()) {
+    WriteLogLine("bridge: dropped a malformed message: " + text.error().message);
+    endpoint.held.Hold(reply);
+    return;
+  }
   const char* uri = endpoint.view != nullptr ? webkit_web_view_get_uri(endpoint.view) : nullptr;
   GtkWidget* toplevel =
       endpoint.view != nullptr ? gtk_widget_get_toplevel(GTK_WIDGET(endpoint.view)) : nullptr;
@@ -98,8 +108,7 @@ void Handle(Endpoint& endpoint, JSCValue* value, WebKitScriptMessageReply* reply
                       .window_label = endpoint.window_label,
                       .window = window ? &*window : nullptr,
                       .downloads = endpoint.downloads.get()};
-  // A value with no JSON form (undefined, a function) is not valid JSON either.
-  BridgeOutcome outcome = endpoint.router->Handle(text ? *text : std::string(), caller);
+  BridgeOutcome outcome = endpoint.router->Handle(text.value(), caller);
 
   if (const Reply* now = std::get_if<Reply>(&outcome)) {
     Answer(reply, jsc_value_get_context(value), *now);

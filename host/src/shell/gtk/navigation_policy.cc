@@ -1,14 +1,42 @@
 #include "shell/gtk/navigation_policy.h"
 
+#include <chrono>
 #include <exception>
 #include <string>
 
+#include "core/rate_limiter.h"
 #include "core/task_pool.h"
 
 namespace av::gtk {
 namespace {
 
-using RouterRef = std::shared_ptr<const BridgeRouter>;
+// A user clicks a few links a second at most; a script looping over
+// location= would otherwise flood the browser with tabs.
+constexpr std::size_t kHandOffsPerSecond = 3;
+
+struct Policy {
+  std::shared_ptr<const BridgeRouter> router;
+  RateLimiter hand_offs{kHandOffsPerSecond, std::chrono::seconds(1)};
+};
+
+// Only what a person asked for goes to the browser: a navigation from a user
+// gesture that targets no named frame (WebKitGTK 4.1 names no other frame
+// identity), within the rate limit. Script-driven navigations, form
+// submissions without a click and loops are refused silently.
+bool MayHandOff(WebKitNavigationAction* action, Policy& policy) {
+  if (!webkit_navigation_action_is_user_gesture(action)) {
+    return false;
+  }
+  const char* frame = webkit_navigation_action_get_frame_name(action);
+  if (frame != nullptr && *frame != '\0') {
+    return false;
+  }
+  if (!policy.hand_offs.Allow(RateLimiter::Clock::now())) {
+    g_printerr("navigation: too many refused addresses in a second; not opening another\n");
+    return false;
+  }
+  return true;
+}
 
 void HandOffToBrowser(const BridgeRouter& router, const char* uri) {
   std::optional<Deferred> open = router.OpenRefusedNavigation(uri);
@@ -41,7 +69,10 @@ gboolean OnDecidePolicy(WebKitWebView* /*view*/, WebKitPolicyDecision* decision,
     return TRUE;
   }
   try {
-    HandOffToBrowser(**static_cast<RouterRef*>(data), uri);
+    Policy& policy = *static_cast<Policy*>(data);
+    if (MayHandOff(action, policy)) {
+      HandOffToBrowser(*policy.router, uri);
+    }
   } catch (const std::exception& error) {
     g_printerr("navigation: %s\n", error.what());
   }
@@ -52,8 +83,8 @@ gboolean OnDecidePolicy(WebKitWebView* /*view*/, WebKitPolicyDecision* decision,
 
 void InstallNavigationPolicy(WebKitWebView* view, std::shared_ptr<const BridgeRouter> router) {
   g_signal_connect_data(
-      view, "decide-policy", G_CALLBACK(OnDecidePolicy), new RouterRef(std::move(router)),
-      [](gpointer data, GClosure*) { delete static_cast<RouterRef*>(data); }, G_CONNECT_DEFAULT);
+      view, "decide-policy", G_CALLBACK(OnDecidePolicy), new Policy{.router = std::move(router)},
+      [](gpointer data, GClosure*) { delete static_cast<Policy*>(data); }, G_CONNECT_DEFAULT);
 }
 
 }  // namespace av::gtk

@@ -1,22 +1,39 @@
 #include "shell/gtk/web_view.h"
 
+#include "core/serve.h"
 #include "shell/gtk/bridge_channel.h"
 #include "shell/gtk/context_menu.h"
 #include "shell/gtk/download_guard.h"
 #include "shell/gtk/history_buttons.h"
+#include "shell/gtk/crash_recovery.h"
 
 namespace av::gtk {
 namespace {
 
 void AddDocumentStartScripts(WebKitUserContentManager* content,
                              const std::vector<std::string>& sources) {
+  // Only documents on the page origin get the scripts (and with them the
+  // bridge key): a document anywhere else gets no bridge at all.
+  const std::string page_documents = std::string(kPageOrigin) + "/*";
+  const char* const allow_list[] = {page_documents.c_str(), nullptr};
   for (const std::string& source : sources) {
     WebKitUserScript* script =
         webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr);
     webkit_user_content_manager_add_script(content, script);
     webkit_user_script_unref(script);
   }
+}
+
+// Every permission a page may ask for (location, notifications, camera and
+// microphone, clipboard, pointer lock, media keys, website data access and
+// whatever later WebKit versions add) is refused, so that a change of
+// WebKit's defaults cannot open one.
+gboolean OnPermissionRequest(WebKitWebView* /*view*/, WebKitPermissionRequest* request,
+                             gpointer /*data*/) {
+  g_printerr("page: refused a permission request (%s)\n", G_OBJECT_TYPE_NAME(request));
+  webkit_permission_request_deny(request);
+  return TRUE;
 }
 
 }  // namespace
@@ -31,6 +48,10 @@ WebKitWebContext* CreateWebContext(const std::string& identifier) {
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
   g_object_unref(data);
   InstallDownloadGuard(context);
+  // The web process runs in WebKit's bubblewrap sandbox: its own mount
+  // namespace with a minimal root and no home folder. This must happen
+  // before the first web view of the context exists.
+  webkit_web_context_set_sandbox_enabled(context, TRUE);
   return context;
 }
 
@@ -49,6 +70,8 @@ GtkWidget* CreateWebView(WebKitWebContext* context,
   webkit_settings_set_enable_developer_extras(settings, FALSE);
   InstallContextMenu(WEBKIT_WEB_VIEW(view), bridge);
   InstallHistoryButtons(WEBKIT_WEB_VIEW(view));
+  g_signal_connect(view, "permission-request", G_CALLBACK(OnPermissionRequest), nullptr);
+  InstallCrashRecovery(WEBKIT_WEB_VIEW(view));
   if (bridge) {
     AttachBridge(WEBKIT_WEB_VIEW(view), std::move(bridge), window_label);
   }

@@ -13,13 +13,16 @@ namespace av::gtk {
 
 // A web context whose website data (local storage, caches) persists under
 // <user data dir>/<identifier>/ and <user cache dir>/<identifier>/, so that
-// the page's settings survive a restart. Downloads its web views start on
-// their own are cancelled (download_guard.h). The caller owns the reference.
+// the page's settings survive a restart. Its web processes run sandboxed.
+// Downloads its web views start on their own are cancelled (download_guard.h).
+// The caller owns the reference.
 WebKitWebContext* CreateWebContext(const std::string& identifier);
 
 // A new web view in `context` with its own user content manager. Each of
-// `document_start_scripts` runs in the top frame of every page load before the
-// page's own scripts, in order. The view has the application's context menu
+// `document_start_scripts` runs in the top frame of every page load on the
+// page origin (and nowhere else) before the page's own scripts, in order.
+// Every permission request is denied, and a crashed page is reloaded
+// (crash_recovery.h). The view has the application's context menu
 // (context_menu.h) and steps through its history with the mouse's side
 // buttons. With a `bridge` router, the view serves the host bridge for the
 // window labelled `window_label` and stays on the page origin

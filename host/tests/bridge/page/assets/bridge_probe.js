@@ -74,6 +74,7 @@ await report("calls", { presence, os: bridge.os, results });
 // so that no click here navigates.
 const seen = new Map();
 window.addEventListener("click", (event) => {
+  if (event.target.closest("[data-user-link]")) return;  // the test's own click, below
   const name = event.target.closest("[data-case]")?.dataset.case;
   seen.set(name, event.defaultPrevented);
   event.preventDefault();
@@ -153,7 +154,26 @@ const settled = await Promise.all(
 );
 await report("dropped", { results: Object.fromEntries(settled) });
 
-// Leaving the page origin is refused; the page stays and reports again.
-location.href = "https://nav.example/away";
+// Leaving the page origin from script is refused, and with no user gesture
+// nothing goes to the browser: neither a loop of location changes nor a form
+// submission. The page stays and reports again.
+for (let i = 0; i < 20; i++) {
+  location.href = "https://nav.example/scripted-" + i;
+  await sleep(20);
+}
+const form = document.createElement("form");
+form.action = "https://nav.example/form";
+form.method = "get";
+document.body.append(form);
+form.submit();
 await sleep(3000);
+
+// A link covering the window, for the test to click as a user would: that
+// navigation is refused too, but handed to the browser.
+const userLink = document.createElement("a");
+userLink.href = "https://nav.example/away";
+userLink.textContent = "away";
+userLink.dataset.userLink = "";
+userLink.style.cssText = "position:fixed;inset:0;z-index:10;background:#fff";
+document.body.append(userLink);
 await report("still-here", { href: location.href, presence: "__HOST_BRIDGE__" in window });
