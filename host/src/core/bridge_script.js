@@ -146,6 +146,7 @@
 
   // The URL opener's link-click handler. It runs in the bubbling phase, after
   // the page's own handlers, and opens outside links in the default browser.
+  // When the host cannot open one, it emits "open-failed" with { url, message }.
   const openableSchemes = freeze(['http:', 'https:', 'mailto:', 'tel:']);
 
   // SVG anchors expose href and target as animated strings.
@@ -184,6 +185,11 @@
     }
     if (!openable) return;
     call(preventDefault, event);
-    call(then, invoke('opener.open_url', { url: url.href }), undefined, () => {});
+    const href = url.href;
+    // The user clicked and expects something to happen: a failed hand-off is
+    // announced on the bridge's own events, where the page can show it.
+    call(then, invoke('opener.open_url', { url: href }), undefined, (message) =>
+      emit('open-failed', { url: href, message }),
+    );
   });
 })();

@@ -19,7 +19,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "integration"))
-from desktop import Host, Listener, TestFailure, check, wait_for  # noqa: E402
+from desktop import Host, Listener, TestFailure, check, run, wait_for  # noqa: E402
 
 TITLE = "Arin Vesk \u2014 Portfolio"
 APP_INFO = {"version": "1.0.0", "os": "linux", "arch": "x86_64"}
@@ -76,7 +76,8 @@ def expected_calls(launcher):
 
 # Links the bridge's click handler must open, and those it must leave alone.
 OPENED_BY_CLICK = {"blank": "https://click.example/blank", "ctrl": "https://click.example/ctrl",
-                   "shift": "mailto:shift@click.example", "svg": "https://click.example/svg"}
+                   "shift": "mailto:shift@click.example", "svg": "https://click.example/svg",
+                   "fails": "https://launcher-fails.example/click"}
 LEFT_ALONE = {"meta": "https://click.example/meta", "alt": "https://click.example/alt",
               "middle": "https://click.example/middle", "ftp": "ftp://click.example/ftp",
               "custom": "portfolio://click/custom", "no-href": None,
@@ -88,8 +89,26 @@ OPENED_BY_CALLS = ["https://arinvesk.dev/downloads?file=a%20b", "http://localhos
                    "mailto:hello@arinvesk.dev", "tel:+15550100", "https://arinvesk.dev/with-null",
                    "https://launcher-fails.example/"]
 NAVIGATED_AWAY = "https://nav.example/away"
+WEBSITE = "https://arinvesk.dev/"
+IDENTIFIER = "dev.arinvesk.portfolio"
 
 Z85_RUN = re.compile(r"[0-9a-zA-Z.\-:+=^!/*?&<>()\[\]{}@%$#]{20,}")
+
+
+# The window's Back and Forward, from the keyboard and the mouse's side
+# buttons, and the address each step must reach.
+HISTORY_STEPS = [(("key", "alt+Left"), "#one"), (("click", "8"), ""),
+                 (("key", "alt+Right"), "#one"), (("click", "9"), "#two")]
+
+
+def step_through_history(listener, window):
+    reached = []
+    run("xdotool", "mousemove", "--window", window, "200", "200")
+    for (how, what), _ in HISTORY_STEPS:
+        run("xdotool", "windowfocus", "--sync", window)
+        run("xdotool", how, what)
+        reached.append(next_report(listener, "history")["hash"])
+    return reached
 
 
 def next_report(listener, event):
@@ -124,6 +143,11 @@ def check_clicks(report):
     for name in LEFT_ALONE:
         check(results[name] is False, f"link {name}: the handler cancelled a click it must leave")
     check(results["cancelled"] is True, "the page's own cancellation was lost")
+    # Only the link whose hand-off failed is announced, with its address and the reason.
+    failed = report["failedOpens"]
+    check(len(failed) == 1 and failed[0].get("url") == OPENED_BY_CLICK["fails"]
+          and isinstance(failed[0].get("message"), str) and failed[0]["message"],
+          f"open-failed events {failed}")
 
 
 def launched(log_path):
@@ -153,7 +177,16 @@ def main(exe, launcher):
         window = host.window_id()
         subprocess.run(["xdotool", "mousemove", "--window", window, "200", "200", "click", "1"],
                        check=True)
-        expected_urls = OPENED_BY_CALLS + list(OPENED_BY_CLICK.values()) + [NAVIGATED_AWAY]
+        history_ready = next_report(listener, "history-ready")
+        check(history_ready["hash"] == "#two", f"the probe's history: {history_ready}")
+        steps = step_through_history(listener, window)
+        # Help > Website, activated as the desktop activates an application's
+        # actions: over the session bus.
+        run("gdbus", "call", "--session", "--dest", IDENTIFIER, "--object-path",
+            "/" + IDENTIFIER.replace(".", "/"), "--method", "org.gtk.Actions.Activate",
+            "website", "[]", "{}")
+        expected_urls = (OPENED_BY_CALLS + list(OPENED_BY_CLICK.values())
+                         + [NAVIGATED_AWAY, WEBSITE])
         wait_for("the launcher to see every URL",
                  lambda: {tuple(args) for args in launched(launch_log)}
                  >= {(url,) for url in expected_urls})
@@ -161,6 +194,8 @@ def main(exe, launcher):
         host.stop()
         listener.close()
 
+    check(steps == [want for _, want in HISTORY_STEPS],
+          f"Back/Forward reached {steps}, expected {[want for _, want in HISTORY_STEPS]}")
     check_calls(calls, launcher)
     check_clicks(clicks)
     check(all(state == "pending" for state in dropped["results"].values()),

@@ -45,4 +45,48 @@ describe('OpenFailureNotice', () => {
     fail({ url: 'https://a.example/' });
     expect(notice()).toBeNull();
   });
+
+  describe('inside the host, a link hand-off the bridge reports as failed', () => {
+    type Handler = (event: { event: string; payload: unknown }) => void;
+    const handlers = new Map<string, Set<Handler>>();
+    const emit = (payload: unknown) =>
+      act(() => {
+        for (const handler of handlers.get('open-failed') ?? []) handler({ event: 'open-failed', payload });
+      });
+
+    beforeEach(() => {
+      handlers.clear();
+      window.__HOST_BRIDGE__ = {
+        invoke: () => Promise.resolve(null),
+        events: {
+          listen(name, handler) {
+            if (!handlers.has(name)) handlers.set(name, new Set());
+            handlers.get(name)!.add(handler);
+            return () => handlers.get(name)!.delete(handler);
+          },
+        },
+      };
+    });
+    afterEach(() => {
+      delete window.__HOST_BRIDGE__;
+    });
+
+    it.each([
+      ['an address', { url: 'https://a.example/x', message: 'launcher failed' }, 'https://a.example/x'],
+      ['no url', { message: 'launcher failed' }, null],
+      ['a url that is not text', { url: 42 }, null],
+      ['no payload', null, null],
+    ])('with %s', (_name, payload, shown) => {
+      render(<OpenFailureNotice />);
+      emit(payload);
+      if (shown === null) expect(notice()).toBeNull();
+      else expect(notice()?.querySelector('p')?.textContent).toBe(`Couldn't open ${shown}`);
+    });
+
+    it('stops listening once the notice is gone', () => {
+      const { unmount } = render(<OpenFailureNotice />);
+      unmount();
+      expect(handlers.get('open-failed')?.size ?? 0).toBe(0);
+    });
+  });
 });

@@ -1,6 +1,6 @@
 import { X } from 'lucide-preact';
 import { useEffect, useState } from 'preact/hooks';
-import { OPEN_FAILED_EVENT } from './openExternal';
+import { onOpenFailure } from './openExternal';
 
 /** How long a notice stays up on its own. */
 export const NOTICE_MS = 8000;
@@ -32,14 +32,7 @@ async function copyText(text: string): Promise<void> {
 export function OpenFailureNotice() {
   const [failure, setFailure] = useState<{ address: string; copied: boolean } | null>(null);
 
-  useEffect(() => {
-    const show = (event: Event) => {
-      const address = (event as CustomEvent<unknown>).detail;
-      if (typeof address === 'string') setFailure({ address, copied: false });
-    };
-    window.addEventListener(OPEN_FAILED_EVENT, show);
-    return () => window.removeEventListener(OPEN_FAILED_EVENT, show);
-  }, []);
+  useEffect(() => onOpenFailure((address) => setFailure({ address, copied: false })), []);
 
   useEffect(() => {
     if (!failure) return undefined;

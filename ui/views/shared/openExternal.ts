@@ -31,3 +31,24 @@ export async function openExternal(address: string): Promise<void> {
     // Opening is best effort: the view stays as it is.
   }
 }
+
+/**
+ * Calls `show` with each address the host could not open: those from
+ * openExternal, and those of links whose clicks the host's bridge handles
+ * itself (its "open-failed" event). Returns the unsubscriber.
+ */
+export function onOpenFailure(show: (address: string) => void): () => void {
+  const fromPage = (event: Event) => {
+    const address = (event as CustomEvent<unknown>).detail;
+    if (typeof address === 'string') show(address);
+  };
+  window.addEventListener(OPEN_FAILED_EVENT, fromPage);
+  const stopHost = window.__HOST_BRIDGE__?.events?.listen('open-failed', ({ payload }) => {
+    const address = (payload as { url?: unknown } | null)?.url;
+    if (typeof address === 'string') show(address);
+  });
+  return () => {
+    window.removeEventListener(OPEN_FAILED_EVENT, fromPage);
+    stopHost?.();
+  };
+}

@@ -3,6 +3,7 @@
 #include <webkit2/webkit2.h>
 
 #include <string>
+#include <utility>
 
 #include "core/window_state.h"
 #include "shell/gtk/main_window.h"
@@ -14,6 +15,7 @@ namespace {
 // could arise here (memory exhausted) ends the process at once.
 
 constexpr const char* kWebsite = "https://arinvesk.dev/";
+constexpr const char* kOpenerKey = "av-browser-opener";
 
 GtkWindow* ActiveWindow(gpointer app) {
   return gtk_application_get_active_window(GTK_APPLICATION(app));
@@ -119,10 +121,10 @@ void Forward(GSimpleAction*, GVariant*, gpointer app) noexcept {
 }
 
 void OpenWebsite(GSimpleAction*, GVariant*, gpointer app) noexcept {
-  GError* error = nullptr;
-  if (!gtk_show_uri_on_window(ActiveWindow(app), kWebsite, GDK_CURRENT_TIME, &error)) {
-    g_warning("cannot open %s: %s", kWebsite, error->message);
-    g_error_free(error);
+  const auto* open =
+      static_cast<const BrowserOpener*>(g_object_get_data(G_OBJECT(app), kOpenerKey));
+  if (open != nullptr && *open) {
+    (*open)(kWebsite);
   }
 }
 
@@ -218,8 +220,11 @@ GMenu* BuildMenuBar() {
 
 }  // namespace
 
-void InstallAppMenu(GtkApplication* app, const AppContext& context) noexcept {
+void InstallAppMenu(GtkApplication* app, const AppContext& context,
+                    BrowserOpener open_in_browser) noexcept {
   g_object_set_data(G_OBJECT(app), "av-context", const_cast<AppContext*>(&context));
+  g_object_set_data_full(G_OBJECT(app), kOpenerKey, new BrowserOpener(std::move(open_in_browser)),
+                         [](gpointer opener) { delete static_cast<BrowserOpener*>(opener); });
   g_action_map_add_action_entries(G_ACTION_MAP(app), kActions, G_N_ELEMENTS(kActions), app);
   for (const Accelerator& accelerator : kAccelerators) {
     gtk_application_set_accels_for_action(app, accelerator.action, accelerator.keys);

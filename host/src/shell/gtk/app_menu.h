@@ -7,14 +7,22 @@
 
 #include <gtk/gtk.h>
 
+#include <functional>
+#include <string_view>
+
 #include "shell/shell.h"
 
 namespace av::gtk {
 
+// Opens an address the user chose in the default browser.
+using BrowserOpener = std::function<void(std::string_view url)>;
+
 // Installs the menu bar, its actions and their keyboard accelerators on
 // `app`. Edit, View and history entries act on the web view of the active
-// window. `context`
-// must outlive `app`. Call from the application's "startup" signal.
-void InstallAppMenu(GtkApplication* app, const AppContext& context) noexcept;
+// window; Help > Website goes through `open_in_browser`, the same hand-off
+// as every other outside address. `context` must outlive `app`. Call from
+// the application's "startup" signal.
+void InstallAppMenu(GtkApplication* app, const AppContext& context,
+                    BrowserOpener open_in_browser) noexcept;
 
 }  // namespace av::gtk

@@ -33,15 +33,7 @@ void OnOpenLink(GSimpleAction*, GVariant*, gpointer data) noexcept {
   if (!target->router) {
     return;
   }
-  std::optional<Deferred> open = target->router->OpenChosenLink(target->link);
-  if (!open) {
-    return;
-  }
-  RunTask(std::move(open->work), [](const Reply& reply) {
-    if (!reply.ok) {
-      g_printerr("context menu: could not open the link in the browser: %s\n", reply.text.c_str());
-    }
-  });
+  OpenLinkInBrowser(*target->router, target->link, "context menu");
 }
 
 WebKitContextMenuItem* CustomItem(const char* name, const char* label,
@@ -136,6 +128,21 @@ void InstallContextMenu(WebKitWebView* view, std::shared_ptr<const BridgeRouter>
   g_signal_connect_data(
       view, "context-menu", G_CALLBACK(OnContextMenu), new RouterRef(std::move(router)),
       [](gpointer data, GClosure*) { delete static_cast<RouterRef*>(data); }, G_CONNECT_DEFAULT);
+}
+
+void OpenLinkInBrowser(const BridgeRouter& router, std::string_view url, const char* who) {
+  std::optional<Deferred> open = router.OpenChosenLink(url);
+  if (!open) {
+    g_printerr("%s: the opener's URL scope does not admit the link\n", who);
+    return;
+  }
+  std::string prefix = who;
+  RunTask(std::move(open->work), [prefix = std::move(prefix)](const Reply& reply) {
+    if (!reply.ok) {
+      g_printerr("%s: could not open the link in the browser: %s\n", prefix.c_str(),
+                 reply.text.c_str());
+    }
+  });
 }
 
 }  // namespace av::gtk

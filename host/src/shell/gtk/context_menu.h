@@ -5,6 +5,7 @@
 #include <webkit2/webkit2.h>
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "core/dispatch.h"
@@ -42,5 +43,11 @@ std::vector<MenuEntry> ContextMenuEntries(const MenuTarget& target);
 // Link in Browser" opens it through `router`; without one no link entries
 // appear. Main thread only.
 void InstallContextMenu(WebKitWebView* view, std::shared_ptr<const BridgeRouter> router);
+
+// Opens `url`, an address the user chose, in the default browser through
+// `router` when the opener's URL scope admits it; a refusal or a failed
+// hand-off is one stderr line prefixed with `who`. Returns at once; the
+// launcher runs off the main thread. Main thread only.
+void OpenLinkInBrowser(const BridgeRouter& router, std::string_view url, const char* who);
 
 }  // namespace av::gtk

@@ -6,6 +6,7 @@
 
 #include "core/fatal.h"
 #include "shell/gtk/app_menu.h"
+#include "shell/gtk/context_menu.h"
 #include "shell/gtk/main_window.h"
 #include "shell/gtk/page_scheme.h"
 #include "shell/gtk/web_view.h"
@@ -62,7 +63,12 @@ Result<int> GtkShell::Run(const AppContext& context) {
 }
 
 void GtkShell::OnStartup(GtkApplication* app, gpointer self) noexcept {
-  InstallAppMenu(app, *static_cast<GtkShell*>(self)->context_);
+  auto* shell = static_cast<GtkShell*>(self);
+  InstallAppMenu(app, *shell->context_, [shell](std::string_view url) {
+    if (shell->bridge_) {
+      OpenLinkInBrowser(*shell->bridge_, url, "help menu");
+    }
+  });
 }
 
 void GtkShell::OnActivate(GtkApplication* app, gpointer self) noexcept {

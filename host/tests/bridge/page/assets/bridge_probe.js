@@ -118,8 +118,13 @@ const clicks = [
   ["ctrl", htmlLink("ctrl", "https://click.example/ctrl", null), { ctrlKey: true }],
   ["shift", htmlLink("shift", "mailto:shift@click.example", null), { shiftKey: true }],
   ["svg", svgLink("svg", "https://click.example/svg"), {}],
+  ["fails", htmlLink("fails", "https://launcher-fails.example/click", "_blank"), {}],
 ];
 clicks[4][1].addEventListener("click", (event) => event.preventDefault());
+
+// A hand-off the launcher fails is announced on the bridge's events.
+const failedOpens = [];
+bridge.events.listen("open-failed", ({ payload }) => failedOpens.push(payload));
 
 const clickResults = {};
 for (const [name, element, options] of clicks) {
@@ -128,7 +133,9 @@ for (const [name, element, options] of clicks) {
   );
   clickResults[name] = seen.get(name) ?? null;
 }
-await report("clicks", { results: clickResults });
+for (let waited = 0; failedOpens.length === 0 && waited < 30000; waited += 100) await sleep(100);
+await sleep(1000);  // room for a wrong second announcement to show up
+await report("clicks", { results: clickResults, failedOpens });
 
 // Messages the host must drop: a forged key, then malformed ones. Each raw
 // reply must stay pending.
@@ -177,3 +184,10 @@ userLink.dataset.userLink = "";
 userLink.style.cssText = "position:fixed;inset:0;z-index:10;background:#fff";
 document.body.append(userLink);
 await report("still-here", { href: location.href, presence: "__HOST_BRIDGE__" in window });
+
+// History for the window's Back and Forward: two entries on top of the page,
+// each step through them reported with the address it reached.
+history.pushState(null, "", "#one");
+history.pushState(null, "", "#two");
+window.addEventListener("popstate", () => report("history", { hash: location.hash }));
+await report("history-ready", { hash: location.hash });
