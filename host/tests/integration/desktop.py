@@ -12,11 +12,20 @@ import re
 import socket
 import subprocess
 import sys
+import tempfile
 import threading
 import time
 
 TITLE = "Arin Vesk \u2014 Portfolio"
 WAIT_SECONDS = 60
+
+
+def work_folder(prefix):
+    """A temporary folder for one test run, removed at the end. A web process
+    that outlives its host by a moment may still be writing its shader cache
+    there while the folder is removed; what it leaves is not the test's
+    concern."""
+    return tempfile.TemporaryDirectory(prefix=prefix, ignore_cleanup_errors=True)
 
 
 class TestFailure(Exception):

@@ -10,10 +10,9 @@ import json
 import os
 import re
 import subprocess
-import tempfile
 
 from desktop import (Host, WindowManager, check, close_window, run, run_test, wait_for,
-                     window_geometry, xprop)
+                     window_geometry, xprop, work_folder)
 from window_test import check_size_and_centre
 
 IDENTIFIER = "dev.arinvesk.portfolio"
@@ -234,7 +233,7 @@ def screenshot(window_id, png):
 def main(exe, shots):
     os.makedirs(shots, exist_ok=True)
     check(os.environ.get("DBUS_SESSION_BUS_ADDRESS"), "run me under dbus-run-session")
-    with tempfile.TemporaryDirectory(prefix="host-desktop-") as work, WindowManager():
+    with work_folder("host-desktop-") as work, WindowManager():
         def fresh_env(name):
             return {**os.environ, "XDG_DATA_HOME": f"{work}/{name}/data",
                     "XDG_CACHE_HOME": f"{work}/{name}/cache"}

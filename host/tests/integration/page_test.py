@@ -11,9 +11,8 @@ Usage: page_test.py <policy-probe host executable>   (under xvfb-run)
 
 import json
 import os
-import tempfile
 
-from desktop import Host, Listener, WindowManager, check, close_window, run, run_test
+from desktop import Host, Listener, WindowManager, check, close_window, run, run_test, work_folder
 
 PORT_IN_POLICY = 4000
 PORT_OUTSIDE_POLICY = 4001
@@ -40,7 +39,7 @@ def run_page_once(exe, env, log_path, reports, end):
 
 
 def main(exe):
-    with tempfile.TemporaryDirectory(prefix="host-page-") as work:
+    with work_folder("host-page-") as work:
         check_in(exe, work)
 
 

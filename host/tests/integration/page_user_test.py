@@ -11,10 +11,9 @@ import json
 import os
 import re
 import subprocess
-import tempfile
 import urllib.request
 
-from desktop import Host, WindowManager, check, close_window, run, run_test, wait_for
+from desktop import Host, WindowManager, check, close_window, run, run_test, wait_for, work_folder
 
 API = "http://localhost:4000/api/v1"
 DRAFT = {"name": "Grace Hopper", "email": "grace@example.org", "subject": "Compilers",
@@ -94,7 +93,7 @@ def sent_messages(work):
 
 def main(exe, root):
     # The web process may still be writing its shader cache as the folder goes.
-    with tempfile.TemporaryDirectory(prefix="host-page-user-", ignore_cleanup_errors=True) as work:
+    with work_folder("host-page-user-") as work:
         check_in(exe, root, work)
 
 

@@ -5,13 +5,12 @@ Usage: real_page_test.py <host executable built with the localhost:4000 API base
 """
 
 import os
-import tempfile
 
-from desktop import Host, Listener, WindowManager, check, close_window, run_test
+from desktop import Host, Listener, WindowManager, check, close_window, run_test, work_folder
 
 
 def main(exe):
-    with tempfile.TemporaryDirectory(prefix="host-real-page-") as work:
+    with work_folder("host-real-page-") as work:
         check_in(exe, work)
 
 

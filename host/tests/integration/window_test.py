@@ -6,10 +6,9 @@ Usage: window_test.py <host executable>   (under xvfb-run, display 1920x1080)
 
 import os
 import re
-import tempfile
 
 from desktop import (TITLE, Host, WindowManager, check, close_window, run, run_test,
-                     window_geometry, xprop)
+                     window_geometry, xprop, work_folder)
 
 
 def check_window_properties(window_id):
@@ -54,7 +53,7 @@ def key_chord(keys):
 
 
 def main(exe):
-    with tempfile.TemporaryDirectory(prefix="host-window-") as work:
+    with work_folder("host-window-") as work:
         check_in(exe, work)
 
 
