@@ -1,5 +1,5 @@
-// ResourceLoader: one per resource a view shows. Loads when the view mounts
-// and whenever the path changes; exposes loading / error / data / reload.
+// useResource: one per resource a view shows. Loads when the view mounts and
+// whenever the path changes; exposes loading / error / data / reload.
 import { useCallback, useEffect, useRef, useState } from 'preact/hooks';
 import { apiRequest } from './api';
 

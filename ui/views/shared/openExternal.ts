@@ -1,11 +1,9 @@
 import { resolveMediaUrl } from '../../data/api';
 import { hasHostBridge, openUrl } from '../../native/bridge';
+import { isOpenableAddress } from './safeUrl';
 
 /** The window event that reports an address the host could not open; its detail is the address. */
 export const OPEN_FAILED_EVENT = 'portfolio:open-failed';
-
-/** The schemes the host's URL scope admits; a browser tab gets no others. */
-const OPENABLE = new Set(['http:', 'https:', 'mailto:', 'tel:']);
 
 /**
  * Opens an address or "/media/path" outside the page: through the host's
@@ -25,8 +23,9 @@ export async function openExternal(address: string): Promise<void> {
       });
       return;
     }
+    // Only an absolute address: new URL throws on anything relative.
     const url = new URL(target);
-    if (OPENABLE.has(url.protocol)) window.open(url.href, '_blank', 'noopener');
+    if (isOpenableAddress(url.href)) window.open(url.href, '_blank', 'noopener');
   } catch {
     // Opening is best effort: the view stays as it is.
   }

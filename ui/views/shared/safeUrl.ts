@@ -1,7 +1,10 @@
 import { resolveMediaUrl } from '../../data/api';
 
-/** Schemes the page will hand to a browser or place in a link. */
-const OPENABLE = new Set(['http:', 'https:', 'mailto:']);
+/**
+ * The schemes an address may carry to be opened outside the page: those the
+ * host's URL scope admits, so a browser tab gets no others.
+ */
+const OPENABLE = new Set(['http:', 'https:', 'mailto:', 'tel:']);
 
 /** The scheme of an address (resolved against the page), or "" when it does not parse. */
 function schemeOf(address: string): string {
@@ -13,9 +16,9 @@ function schemeOf(address: string): string {
 }
 
 /**
- * Whether an address from the API may be opened outside the page. Only web
- * and mail addresses qualify: a javascript: or data: address would run or
- * show content the API chose, with the page's authority.
+ * Whether an address from the API may be opened outside the page. Only web,
+ * mail and telephone addresses qualify: a javascript: or data: address would
+ * run or show content the API chose, with the page's authority.
  */
 export function isOpenableAddress(address: string): boolean {
   return OPENABLE.has(schemeOf(address));
