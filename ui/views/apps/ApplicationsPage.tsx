@@ -6,7 +6,6 @@ import { PageHeader } from '../shared/PageHeader';
 import { ProjectCard } from '../shared/ProjectCard';
 import { StatePanel } from '../shared/StatePanel';
 import { CopyChecksum } from '../shared/CopyChecksum';
-import { ViewBoundary } from '../shared/ViewBoundary';
 import { ReleaseDownload } from '../shared/ReleaseDownload';
 import { keyOf, optionalText, pageItems, recordOf, textOf } from '../shared/lenient';
 import { PLATFORM_FILTERS } from './platforms';
@@ -55,7 +54,8 @@ function DownloadRow({ release }: { release: Release }) {
   );
 }
 
-function Applications() {
+/** The application gallery and the per-platform download list. */
+export function ApplicationsPage() {
   const [platform, setPlatform] = useState('');
   const flutter = useResource<PagedList<ProjectSummary>>(Endpoints.projects('flutter-apps'));
   const desktop = useResource<PagedList<ProjectSummary>>(Endpoints.projects('desktop-apps'));
@@ -98,14 +98,5 @@ function Applications() {
         }}
       </StatePanel>
     </>
-  );
-}
-
-/** The application gallery and the per-platform download list. */
-export function ApplicationsPage() {
-  return (
-    <ViewBoundary>
-      <Applications />
-    </ViewBoundary>
   );
 }

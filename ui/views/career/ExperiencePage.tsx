@@ -3,7 +3,6 @@ import { useResource } from '../../data/loader';
 import type { ExperienceEntry } from '../../data/model';
 import { PageHeader } from '../shared/PageHeader';
 import { StatePanel } from '../shared/StatePanel';
-import { ViewBoundary } from '../shared/ViewBoundary';
 import { cleanText, yearRange } from '../shared/text';
 import { keyOf, listOf, optionalText, textOf } from '../shared/lenient';
 
@@ -30,7 +29,8 @@ function Entry({ entry }: { entry: ExperienceEntry }) {
   );
 }
 
-function Experience() {
+/** The work history as a timeline. */
+export function ExperiencePage() {
   const experience = useResource<ExperienceEntry[]>(Endpoints.experience);
   return (
     <>
@@ -45,14 +45,5 @@ function Experience() {
         )}
       </StatePanel>
     </>
-  );
-}
-
-/** The work history as a timeline. */
-export function ExperiencePage() {
-  return (
-    <ViewBoundary>
-      <Experience />
-    </ViewBoundary>
   );
 }

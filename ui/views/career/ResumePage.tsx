@@ -4,7 +4,6 @@ import { useResource } from '../../data/loader';
 import type { EducationEntry, Profile } from '../../data/model';
 import { PageHeader } from '../shared/PageHeader';
 import { StatePanel } from '../shared/StatePanel';
-import { ViewBoundary } from '../shared/ViewBoundary';
 import { openExternal } from '../shared/openExternal';
 import { yearRange } from '../shared/text';
 import { keyOf, listOf, optionalText, recordOf, textOf } from '../shared/lenient';
@@ -42,7 +41,8 @@ function EducationCard({ entry }: { entry: EducationEntry }) {
   );
 }
 
-function Resume() {
+/** The CV button (or the missing-CV notice) and the education entries. */
+export function ResumePage() {
   const profile = useResource<Profile>(Endpoints.profile);
   const education = useResource<EducationEntry[]>(Endpoints.education);
   const hasProfile = profile.data !== undefined;
@@ -69,14 +69,5 @@ function Resume() {
         )}
       </StatePanel>
     </>
-  );
-}
-
-/** The CV button (or the missing-CV notice) and the education entries. */
-export function ResumePage() {
-  return (
-    <ViewBoundary>
-      <Resume />
-    </ViewBoundary>
   );
 }

@@ -3,7 +3,6 @@ import { useResource } from '../../data/loader';
 import type { Skill } from '../../data/model';
 import { PageHeader } from '../shared/PageHeader';
 import { StatePanel } from '../shared/StatePanel';
-import { ViewBoundary } from '../shared/ViewBoundary';
 import { keyOf, listOf, numberOf, textOf } from '../shared/lenient';
 import { groupSkills } from './skillGroups';
 
@@ -24,7 +23,8 @@ function SkillRow({ skill }: { skill: Skill }) {
   );
 }
 
-function Skills() {
+/** The skills, one card per group, each with its level bar. */
+export function SkillsPage() {
   const skills = useResource<Skill[]>(Endpoints.skills);
   return (
     <>
@@ -46,14 +46,5 @@ function Skills() {
         )}
       </StatePanel>
     </>
-  );
-}
-
-/** The skills, one card per group, each with its level bar. */
-export function SkillsPage() {
-  return (
-    <ViewBoundary>
-      <Skills />
-    </ViewBoundary>
   );
 }

@@ -2,7 +2,6 @@ import { CircleCheck, LoaderCircle } from 'lucide-preact';
 import { useReducer, useRef, useState } from 'preact/hooks';
 import { apiRequest } from '../../data/api';
 import { PageHeader } from '../shared/PageHeader';
-import { ViewBoundary } from '../shared/ViewBoundary';
 import { EMPTY_FIELDS, readDraft, saveDraft } from './contactDraft';
 import { IDLE, contactBody, nextContactState, type ContactFields } from './contactState';
 
@@ -34,7 +33,8 @@ function Field({ label, name, fields, onChange, type = 'text', required, minLeng
   );
 }
 
-function Contact() {
+/** The contact form, its draft kept until sent, and its sending, sent and error states. */
+export function ContactPage() {
   const [fields, setFields] = useState(readDraft);
   const [state, dispatch] = useReducer(nextContactState, IDLE);
   // The fields as last typed, so that every keystroke stores the whole draft at once.
@@ -86,14 +86,5 @@ function Contact() {
         </div>
       </form>
     </>
-  );
-}
-
-/** The contact form, its draft kept until sent, and its sending, sent and error states. */
-export function ContactPage() {
-  return (
-    <ViewBoundary>
-      <Contact />
-    </ViewBoundary>
   );
 }

@@ -4,7 +4,6 @@ import { useResource } from '../../data/loader';
 import type { Category, PagedList, Profile, ProjectSummary, Release } from '../../data/model';
 import { ProjectCard } from '../shared/ProjectCard';
 import { StatePanel } from '../shared/StatePanel';
-import { ViewBoundary } from '../shared/ViewBoundary';
 import { keyOf, numberOf, pageItems, recordOf, textOf } from '../shared/lenient';
 import { countFilledCategories, latestReleaseLine, pickFeatured } from './dashboardModel';
 import { Hero } from './Hero';
@@ -12,7 +11,8 @@ import { RuntimeCard } from './RuntimeCard';
 import { StatCard } from './StatCard';
 import { useRuntimeInfo } from './useRuntimeInfo';
 
-function Dashboard() {
+/** The landing page: hero, counters, runtime card, featured work, latest release. */
+export function DashboardPage() {
   const profile = useResource<Profile>(Endpoints.profile);
   const projects = useResource<PagedList<ProjectSummary>>(Endpoints.projects());
   const categories = useResource<Category[]>(Endpoints.categories);
@@ -52,14 +52,5 @@ function Dashboard() {
         <p class="mt-6 text-sm text-muted">{latestReleaseLine(latest)}</p>
       )}
     </>
-  );
-}
-
-/** The landing page: hero, counters, runtime card, featured work, latest release. */
-export function DashboardPage() {
-  return (
-    <ViewBoundary>
-      <Dashboard />
-    </ViewBoundary>
   );
 }

@@ -4,7 +4,6 @@ import { useResource } from '../../data/loader';
 import type { Profile, Service } from '../../data/model';
 import { PageHeader } from '../shared/PageHeader';
 import { StatePanel } from '../shared/StatePanel';
-import { ViewBoundary } from '../shared/ViewBoundary';
 import { openExternal } from '../shared/openExternal';
 import { cleanText } from '../shared/text';
 import { keyOf, listOf, recordOf, textOf } from '../shared/lenient';
@@ -73,7 +72,8 @@ function ProfileFacts({ profile }: { profile: Profile }) {
   );
 }
 
-function Overview() {
+/** The owner's profile in full, with the services offered. */
+export function OverviewPage() {
   const profile = useResource<Profile>(Endpoints.profile);
   const services = useResource<Service[]>(Endpoints.services);
   return (
@@ -101,14 +101,5 @@ function Overview() {
         )}
       </StatePanel>
     </>
-  );
-}
-
-/** The owner's profile in full, with the services offered. */
-export function OverviewPage() {
-  return (
-    <ViewBoundary>
-      <Overview />
-    </ViewBoundary>
   );
 }

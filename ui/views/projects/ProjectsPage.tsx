@@ -7,7 +7,6 @@ import { useQuery, setQuery } from '../shell/router';
 import { PageHeader } from '../shared/PageHeader';
 import { ProjectCard } from '../shared/ProjectCard';
 import { StatePanel } from '../shared/StatePanel';
-import { ViewBoundary } from '../shared/ViewBoundary';
 import { keyOf, pageItems, textOf } from '../shared/lenient';
 import { CategoryChips } from './CategoryChips';
 import { ProjectDetailBody } from './ProjectDetail';
@@ -76,7 +75,8 @@ function DetailPanel({ slug }: { slug: string }) {
   );
 }
 
-function Projects() {
+/** The project browser: search, category chips, the card grid and the detail panel. */
+export function ProjectsPage() {
   const [search, setSearch] = useState('');
   const [category, setCategory] = useState('');
   const selected = useQuery().get('slug') ?? '';
@@ -113,14 +113,5 @@ function Projects() {
         {detail}
       </div>
     </>
-  );
-}
-
-/** The project browser: search, category chips, the card grid and the detail panel. */
-export function ProjectsPage() {
-  return (
-    <ViewBoundary>
-      <Projects />
-    </ViewBoundary>
   );
 }

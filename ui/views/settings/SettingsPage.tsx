@@ -1,10 +1,10 @@
 import { useRef, useState } from 'preact/hooks';
 import { DEFAULT_API_BASE, apiRequest, getApiBase, setApiBase } from '../../data/api';
 import { PageHeader } from '../shared/PageHeader';
-import { ViewBoundary } from '../shared/ViewBoundary';
 import { CONNECTED_TEXT, RESET_TEXT, createLatestGate, failureText } from './settingsStatus';
 
-function Settings() {
+/** Where the user points the page at another API base and tests it. */
+export function SettingsPage() {
   const [field, setField] = useState(getApiBase);
   const [status, setStatus] = useState('');
   const gate = useRef(createLatestGate()).current;
@@ -62,14 +62,5 @@ function Settings() {
         )}
       </form>
     </>
-  );
-}
-
-/** Where the user points the page at another API base and tests it. */
-export function SettingsPage() {
-  return (
-    <ViewBoundary>
-      <Settings />
-    </ViewBoundary>
   );
 }

@@ -1,8 +1,8 @@
 import { OpenFailureNotice } from '../shared/OpenFailureNotice';
+import { ViewBoundary } from '../shared/ViewBoundary';
 import { CustomApiMarker } from './CustomApiMarker';
-import { NAV_ITEMS, SETTINGS_ITEM } from './nav';
 import { NavEntry } from './NavEntry';
-import { ROUTES } from './routes';
+import { FOOTER_ROUTES, NAV_ROUTES, ROUTES } from './routes';
 import { matchRoute, useLocation } from './router';
 import { ThemeSwitch } from './ThemeSwitch';
 import { useTheme } from './theme';
@@ -11,11 +11,13 @@ import { useTheme } from './theme';
  * The root view: the sidebar (owner badge, navigation, Settings, theme switch)
  * beside the scrolling content area that shows the route's view. The content
  * area stays the same element across routes, so its scroll offset is kept.
+ * Each route's view renders inside its own ViewBoundary, keyed by the route,
+ * so a view that failed on odd data starts afresh when the user comes back.
  */
 export function AppShell() {
   const { path } = useLocation();
   const [theme, toggleTheme] = useTheme();
-  const View = matchRoute(ROUTES, path)?.view;
+  const route = matchRoute(ROUTES, path);
   return (
     <div class="grid h-screen grid-cols-[232px_1fr] overflow-hidden">
       <aside class="flex flex-col border-r bg-surface p-4">
@@ -30,17 +32,25 @@ export function AppShell() {
           </div>
         </div>
         <nav class="flex flex-1 flex-col gap-1">
-          {NAV_ITEMS.map((item) => (
-            <NavEntry key={item.to} item={item} path={path} />
+          {NAV_ROUTES.map((entry) => (
+            <NavEntry key={entry.path} route={entry} path={path} />
           ))}
         </nav>
         <div class="flex flex-col gap-1 border-t pt-3">
-          <NavEntry item={SETTINGS_ITEM} path={path} />
+          {FOOTER_ROUTES.map((entry) => (
+            <NavEntry key={entry.path} route={entry} path={path} />
+          ))}
           <ThemeSwitch theme={theme} onToggle={toggleTheme} />
         </div>
       </aside>
       <main class="overflow-y-auto">
-        <div class="mx-auto max-w-6xl p-10">{View && <View />}</div>
+        <div class="mx-auto max-w-6xl p-10">
+          {route && (
+            <ViewBoundary key={route.path}>
+              <route.view />
+            </ViewBoundary>
+          )}
+        </div>
       </main>
       <OpenFailureNotice />
     </div>

@@ -1,7 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { NAV_ITEMS, SETTINGS_ITEM } from './nav';
 import { isActive, matchRoute, parseLocation } from './router';
-import { ROUTES } from './routes';
+import { FOOTER_ROUTES, NAV_ROUTES, ROUTES } from './routes';
 
 describe('parseLocation', () => {
   it.each([
@@ -34,13 +33,13 @@ describe('route matching', () => {
   });
 
   it('has a route for every sidebar entry and the Settings entry', () => {
-    for (const item of [...NAV_ITEMS, SETTINGS_ITEM]) expect(matchRoute(ROUTES, item.to)?.path).toBe(item.to);
+    for (const item of [...NAV_ROUTES, ...FOOTER_ROUTES]) expect(matchRoute(ROUTES, item.path)?.path).toBe(item.path);
   });
 });
 
 describe('active entry', () => {
   const activeAt = (path: string) =>
-    [...NAV_ITEMS, SETTINGS_ITEM].filter((item) => isActive(item.to, path)).map((item) => item.label);
+    [...NAV_ROUTES, ...FOOTER_ROUTES].filter((item) => isActive(item.path, path)).map((item) => item.label);
 
   it.each([
     ['/', ['Dashboard']],

@@ -1,6 +1,18 @@
-// The route table: which view fills the content area for each path, in
-// matching order.
+// The route table: every view the page shows, in matching order, with its
+// sidebar entry. Adding a view touches this table only.
 import type { ComponentType } from 'preact';
+import {
+  type LucideIcon,
+  AppWindow,
+  Briefcase,
+  FileText,
+  FolderKanban,
+  LayoutDashboard,
+  Mail,
+  Settings,
+  Sparkles,
+  User,
+} from 'lucide-preact';
 import { ApplicationsPage } from '../apps/ApplicationsPage';
 import { ExperiencePage } from '../career/ExperiencePage';
 import { ResumePage } from '../career/ResumePage';
@@ -13,17 +25,27 @@ import { SettingsPage } from '../settings/SettingsPage';
 
 export interface Route {
   path: string;
+  label: string;
+  icon: LucideIcon;
   view: ComponentType;
+  /** In the sidebar's navigation; otherwise in its footer. */
+  inNav: boolean;
 }
 
 export const ROUTES: readonly Route[] = [
-  { path: '/', view: DashboardPage },
-  { path: '/overview', view: OverviewPage },
-  { path: '/projects', view: ProjectsPage },
-  { path: '/apps', view: ApplicationsPage },
-  { path: '/skills', view: SkillsPage },
-  { path: '/experience', view: ExperiencePage },
-  { path: '/resume', view: ResumePage },
-  { path: '/contact', view: ContactPage },
-  { path: '/settings', view: SettingsPage },
+  { path: '/', label: 'Dashboard', icon: LayoutDashboard, view: DashboardPage, inNav: true },
+  { path: '/overview', label: 'Overview', icon: User, view: OverviewPage, inNav: true },
+  { path: '/projects', label: 'Projects', icon: FolderKanban, view: ProjectsPage, inNav: true },
+  { path: '/apps', label: 'Applications', icon: AppWindow, view: ApplicationsPage, inNav: true },
+  { path: '/skills', label: 'Skills', icon: Sparkles, view: SkillsPage, inNav: true },
+  { path: '/experience', label: 'Experience', icon: Briefcase, view: ExperiencePage, inNav: true },
+  { path: '/resume', label: 'Resume', icon: FileText, view: ResumePage, inNav: true },
+  { path: '/contact', label: 'Contact', icon: Mail, view: ContactPage, inNav: true },
+  { path: '/settings', label: 'Settings', icon: Settings, view: SettingsPage, inNav: false },
 ];
+
+/** The sidebar's navigation, top to bottom. */
+export const NAV_ROUTES = ROUTES.filter((route) => route.inNav);
+
+/** The sidebar's footer entries (Settings), kept apart from the navigation. */
+export const FOOTER_ROUTES = ROUTES.filter((route) => !route.inNav);
