@@ -14,15 +14,21 @@ type Outcome<T> = Omit<ResourceState<T>, 'reload'>;
 
 /**
  * The state of the resource at `path`; undefined or "" means idle (nothing
- * is fetched). Only the answer to the latest request is applied: an answer
+ * is fetched). `read` turns the decoded body into the view's record (see the
+ * resource modules beside this one); without it the data is the body itself. Only the answer to the latest request is applied: an answer
  * to an earlier request (an older path, or a reload overtaken by another)
  * is dropped, so a slow stale answer never overwrites a newer one. Answers
  * arriving after unmount are dropped too.
  */
-export function useResource<T = unknown>(path: string | undefined): ResourceState<T> {
+export function useResource<T = unknown>(
+  path: string | undefined,
+  read: (body: unknown) => T = (body) => body as T,
+): ResourceState<T> {
   const [outcome, setOutcome] = useState<Outcome<T>>(() => ({ loading: !!path }));
   const pathRef = useRef(path);
   pathRef.current = path;
+  const readRef = useRef(read);
+  readRef.current = read;
   const latest = useRef(0);
   const mounted = useRef(true);
 
@@ -34,8 +40,9 @@ export function useResource<T = unknown>(path: string | undefined): ResourceStat
     const settle = (next: Outcome<T>) => {
       if (mounted.current && request === latest.current) setOutcome(next);
     };
-    apiRequest<T>(current).then(
-      (data) => settle({ loading: false, data }),
+    const readBody = readRef.current;
+    apiRequest(current).then(
+      (body) => settle({ loading: false, data: readBody(body) }),
       (err: unknown) => settle({ loading: false, error: err instanceof Error ? err.message : String(err) }),
     );
   }, []);

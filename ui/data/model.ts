@@ -1,6 +1,8 @@
-// The records the portfolio API sends and the one the page sends, named as the
-// API's JSON keys. Optional members may be absent or null. The page does not
-// validate shapes; views read risky members defensively.
+// The records the views read, named as the API's JSON keys, and the one the
+// page sends. The resource modules beside this one build them from whatever
+// the API sent, so their types hold: texts are texts (numbers and booleans
+// as written, anything else empty), lists are lists, and a member the API
+// left out or sent in the wrong shape is absent or null as declared here.
 
 /** Any JSON scalar the API uses as a list key. */
 export type Identifier = string | number;
@@ -12,9 +14,10 @@ export type MediaPath = string;
 export type DateText = string;
 
 export interface PagedList<T> {
+  /** At most one page (PAGE_SIZE items). */
   items: T[];
-  /** All matching items on the server; may exceed items.length. */
-  total: number;
+  /** All matching items on the server; may exceed items.length. Absent when not a number. */
+  total?: number;
 }
 
 export interface MediaRef {
@@ -25,104 +28,114 @@ export interface MediaRef {
 export interface Profile {
   fullName: string;
   location: string;
-  bio?: string | null;
+  /** The biography as sent, "" when absent. */
+  bio: string;
   roles: string[];
   expertise: string[];
-  /** Network name to profile address; empty or null values are skipped. */
-  socials: Record<string, string | null>;
-  availableForWork?: boolean | null;
-  avatar?: MediaRef | null;
-  resume?: MediaRef | null;
+  /** Network name to profile address, in the API's order; "" where the address was empty or odd. */
+  socials: Record<string, string>;
+  availableForWork: boolean;
+  avatar: MediaRef | null;
+  resume: MediaRef | null;
 }
 
 export interface Category {
+  id?: Identifier;
   slug: string;
   name: string;
-  /** Absent counts as 0. */
-  projectCount?: number | null;
+  /** Absent or odd counts are 0. */
+  projectCount: number;
 }
 
 export interface Technology {
-  id: Identifier;
+  id?: Identifier;
   name: string;
 }
 
 export interface ProjectSummary {
-  id: Identifier;
+  id?: Identifier;
   slug: string;
   title: string;
+  /** Absent unless a text (numbers too are dropped: it is prose). */
   summary?: string | null;
   category?: { name: string } | null;
   cover?: MediaRef | null;
   technologies: Technology[];
+  /** Only a literal true counts. */
   featured?: boolean | null;
 }
 
 export interface GalleryItem {
-  id: Identifier;
+  id?: Identifier;
   /** Only "IMAGE" is shown. */
   kind: string;
+  /** "" when absent or not a text. */
   url: MediaPath;
-  alt?: string | null;
+  alt: string;
 }
 
 export interface ReleaseFile {
-  size: number;
-  checksumSha256: string;
+  size?: number;
+  checksumSha256?: string;
+  name?: string;
 }
 
 export interface Release {
-  id: Identifier;
+  id?: Identifier;
   /** "ANDROID", "IOS", "WINDOWS", "MACOS", "LINUX" or any other text. */
   platform: string;
   version: string;
-  releasedAt: DateText;
-  downloadCount: number;
-  downloadUrl?: MediaPath | null;
-  releaseNotes?: string | null;
-  file?: ReleaseFile | null;
-  project?: { title: string } | null;
+  /** Present only as a non-empty text; it may still not parse as a date. */
+  releasedAt?: DateText;
+  /** The count as the API wrote it. */
+  downloadCount: string;
+  downloadUrl?: MediaPath;
+  /** Absent unless a text. */
+  releaseNotes?: string;
+  file: ReleaseFile | null;
+  project: { title: string } | null;
 }
 
 export interface ProjectDetail extends ProjectSummary {
-  description?: string | null;
-  liveUrl?: string | null;
+  /** Absent unless a text. */
+  description?: string;
+  liveUrl?: string;
   gallery: GalleryItem[];
   releases: Release[];
 }
 
 export interface Skill {
-  id: Identifier;
+  id?: Identifier;
   name: string;
   group: string;
-  /** Percentage; absent or null shows no level. */
-  level?: number | null;
+  /** Percentage; absent when not a number. */
+  level?: number;
 }
 
 export interface ExperienceEntry {
-  id: Identifier;
+  id?: Identifier;
   company: string;
   title: string;
-  startDate?: DateText | null;
-  endDate?: DateText | null;
-  isCurrent?: boolean | null;
-  description?: string | null;
+  startDate?: DateText;
+  endDate?: DateText;
+  isCurrent: boolean;
+  description?: string;
   highlights: string[];
 }
 
 export interface EducationEntry {
-  id: Identifier;
+  id?: Identifier;
   degree: string;
-  field?: string | null;
+  field?: string;
   institution: string;
-  location?: string | null;
-  startDate?: DateText | null;
-  endDate?: DateText | null;
-  grade?: string | null;
+  location?: string;
+  startDate?: DateText;
+  endDate?: DateText;
+  grade?: string;
 }
 
 export interface Service {
-  id: Identifier;
+  id?: Identifier;
   title: string;
   summary: string;
 }

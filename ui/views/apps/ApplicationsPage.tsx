@@ -1,13 +1,13 @@
 import { useState } from 'preact/hooks';
-import { Endpoints } from '../../data/endpoints';
-import { useResource } from '../../data/loader';
-import type { PagedList, ProjectSummary, Release } from '../../data/model';
+import { keyOf } from '../../data/lenient';
+import type { ProjectSummary, Release } from '../../data/model';
+import { useProjects } from '../../data/projects';
+import { useReleases } from '../../data/releases';
 import { PageHeader } from '../shared/PageHeader';
 import { ProjectCard } from '../shared/ProjectCard';
 import { StatePanel } from '../shared/StatePanel';
 import { CopyChecksum } from '../shared/CopyChecksum';
 import { ReleaseDownload } from '../shared/ReleaseDownload';
-import { keyOf, optionalText, pageItems, recordOf, textOf } from '../shared/lenient';
 import { PLATFORM_FILTERS } from './platforms';
 import { mergeGalleries, releasesFor } from './releaseFilter';
 import { releaseMeta } from './releaseMeta';
@@ -16,38 +16,37 @@ function EmptyCard({ text }: { text: string }) {
   return <div class="card p-8 text-sm text-muted">{text}</div>;
 }
 
-function Gallery({ items }: { items: unknown[] }) {
+function Gallery({ items }: { items: ProjectSummary[] }) {
   if (items.length === 0) return <EmptyCard text="No Flutter or desktop applications have been published yet." />;
   return (
     <div class="grid grid-cols-3 gap-4">
       {items.map((p, i) => (
-        <ProjectCard key={keyOf(p, i)} project={p as ProjectSummary} />
+        <ProjectCard key={keyOf(p, i)} project={p} />
       ))}
     </div>
   );
 }
 
 function DownloadRow({ release }: { release: Release }) {
-  const file = recordOf(release.file);
-  const download = optionalText(release.downloadUrl);
+  const { file, downloadUrl } = release;
   return (
     <li class="flex items-center gap-4 p-4">
       <div class="min-w-0 flex-1">
         <p class="font-medium break-words">
-          {`${textOf(recordOf(release.project)?.title)} `}
-          <span class="text-muted">{`v${textOf(release.version)}`}</span>
+          {`${release.project?.title ?? ''} `}
+          <span class="text-muted">{`v${release.version}`}</span>
         </p>
         <p class="text-xs break-words text-subtle">{releaseMeta(release)}</p>
         {file && (
           <div class="flex items-center gap-1">
-            <p class="truncate font-mono text-[10px] text-subtle">{`sha256 ${textOf(file.checksumSha256)}`}</p>
+            <p class="truncate font-mono text-[10px] text-subtle">{`sha256 ${file.checksumSha256 ?? ''}`}</p>
             <CopyChecksum checksum={file.checksumSha256} />
           </div>
         )}
       </div>
-      {download !== undefined && (
+      {downloadUrl !== undefined && (
         <div class="shrink-0">
-          <ReleaseDownload downloadUrl={download} file={release.file} />
+          <ReleaseDownload downloadUrl={downloadUrl} file={file} />
         </div>
       )}
     </li>
@@ -57,9 +56,9 @@ function DownloadRow({ release }: { release: Release }) {
 /** The application gallery and the per-platform download list. */
 export function ApplicationsPage() {
   const [platform, setPlatform] = useState('');
-  const flutter = useResource<PagedList<ProjectSummary>>(Endpoints.projects('flutter-apps'));
-  const desktop = useResource<PagedList<ProjectSummary>>(Endpoints.projects('desktop-apps'));
-  const releases = useResource<PagedList<Release>>(Endpoints.releases);
+  const flutter = useProjects('flutter-apps');
+  const desktop = useProjects('desktop-apps');
+  const releases = useReleases();
 
   return (
     <>
@@ -86,7 +85,7 @@ export function ApplicationsPage() {
       </div>
       <StatePanel state={releases}>
         {(list) => {
-          const shown = releasesFor(pageItems<Release>(list), platform);
+          const shown = releasesFor(list.items, platform);
           if (shown.length === 0) return <EmptyCard text="No releases for this platform yet." />;
           return (
             <ul class="card divide-y">

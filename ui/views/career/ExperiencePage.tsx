@@ -1,22 +1,21 @@
-import { Endpoints } from '../../data/endpoints';
-import { useResource } from '../../data/loader';
+import { useExperience } from '../../data/career';
+import { keyOf } from '../../data/lenient';
 import type { ExperienceEntry } from '../../data/model';
 import { PageHeader } from '../shared/PageHeader';
 import { StatePanel } from '../shared/StatePanel';
 import { cleanText, yearRange } from '../shared/text';
-import { keyOf, listOf, optionalText, textOf } from '../shared/lenient';
 
 function Entry({ entry }: { entry: ExperienceEntry }) {
-  const description = cleanText(optionalText(entry.description));
-  const highlights = listOf(entry.highlights).map(textOf);
+  const description = cleanText(entry.description);
+  const { highlights } = entry;
   return (
     <li class="relative pb-10 pl-8">
       <span class="absolute top-1.5 -left-[6.5px] size-3 rounded-full bg-accent" />
       <p class="font-mono text-xs text-subtle">
-        {yearRange(optionalText(entry.startDate), optionalText(entry.endDate), entry.isCurrent === true)}
+        {yearRange(entry.startDate, entry.endDate, entry.isCurrent)}
       </p>
-      <h2 class="mt-1 text-xl font-semibold break-words">{textOf(entry.company)}</h2>
-      <p class="break-words text-muted">{textOf(entry.title)}</p>
+      <h2 class="mt-1 text-xl font-semibold break-words">{entry.company}</h2>
+      <p class="break-words text-muted">{entry.title}</p>
       {description !== '' && <p class="mt-2 max-w-2xl text-sm break-words text-muted">{description}</p>}
       {highlights.length > 0 && (
         <ul class="mt-2 list-disc pl-5 text-sm text-muted">
@@ -31,14 +30,14 @@ function Entry({ entry }: { entry: ExperienceEntry }) {
 
 /** The work history as a timeline. */
 export function ExperiencePage() {
-  const experience = useResource<ExperienceEntry[]>(Endpoints.experience);
+  const experience = useExperience();
   return (
     <>
       <PageHeader eyebrow="Career" title="Experience" />
       <StatePanel state={experience}>
         {(list) => (
           <ol class="ml-2 border-l">
-            {listOf<ExperienceEntry>(list).map((e, i) => (
+            {list.map((e, i) => (
               <Entry key={keyOf(e, i)} entry={e} />
             ))}
           </ol>

@@ -1,26 +1,24 @@
 import { FileDown } from 'lucide-preact';
-import { Endpoints } from '../../data/endpoints';
-import { useResource } from '../../data/loader';
-import type { EducationEntry, Profile } from '../../data/model';
+import { useEducation } from '../../data/career';
+import { keyOf } from '../../data/lenient';
+import type { EducationEntry } from '../../data/model';
+import { useProfile } from '../../data/profile';
 import { PageHeader } from '../shared/PageHeader';
 import { StatePanel } from '../shared/StatePanel';
 import { openExternal } from '../shared/openExternal';
 import { yearRange } from '../shared/text';
-import { keyOf, listOf, optionalText, recordOf, textOf } from '../shared/lenient';
 
 const NO_CV_TEXT =
   "The CV PDF hasn't been uploaded yet — it can be added from the admin dashboard (Profile & CV).";
 
 function EducationCard({ entry }: { entry: EducationEntry }) {
-  const field = optionalText(entry.field);
-  const location = optionalText(entry.location);
-  const grade = optionalText(entry.grade);
-  const period = yearRange(optionalText(entry.startDate), optionalText(entry.endDate), false);
+  const { field, location, grade } = entry;
+  const period = yearRange(entry.startDate, entry.endDate, false);
   return (
     <li class="card flex items-start justify-between gap-4 p-6">
       <div class="min-w-0">
         <h3 class="text-lg font-semibold break-words">
-          {textOf(entry.degree)}
+          {entry.degree}
           {field !== undefined && (
             <>
               {' in '}
@@ -29,7 +27,7 @@ function EducationCard({ entry }: { entry: EducationEntry }) {
           )}
         </h3>
         <p class="break-words text-muted">
-          {textOf(entry.institution)}
+          {entry.institution}
           {location !== undefined && ` · ${location}`}
         </p>
         {period !== '' && <p class="text-xs text-subtle">{period}</p>}
@@ -43,10 +41,10 @@ function EducationCard({ entry }: { entry: EducationEntry }) {
 
 /** The CV button (or the missing-CV notice) and the education entries. */
 export function ResumePage() {
-  const profile = useResource<Profile>(Endpoints.profile);
-  const education = useResource<EducationEntry[]>(Endpoints.education);
+  const profile = useProfile();
+  const education = useEducation();
   const hasProfile = profile.data !== undefined;
-  const cv = optionalText(recordOf(recordOf(profile.data)?.resume)?.url);
+  const cv = profile.data?.resume?.url;
   return (
     <>
       <PageHeader eyebrow="Curriculum vitae" title="Resume">
@@ -62,7 +60,7 @@ export function ResumePage() {
       <StatePanel state={education}>
         {(list) => (
           <ul class="flex flex-col gap-3">
-            {listOf<EducationEntry>(list).map((e, i) => (
+            {list.map((e, i) => (
               <EducationCard key={keyOf(e, i)} entry={e} />
             ))}
           </ul>

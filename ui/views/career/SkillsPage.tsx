@@ -1,17 +1,16 @@
-import { Endpoints } from '../../data/endpoints';
-import { useResource } from '../../data/loader';
+import { useSkills } from '../../data/career';
+import { keyOf } from '../../data/lenient';
 import type { Skill } from '../../data/model';
 import { PageHeader } from '../shared/PageHeader';
 import { StatePanel } from '../shared/StatePanel';
-import { keyOf, listOf, numberOf, textOf } from '../shared/lenient';
 import { groupSkills } from './skillGroups';
 
 function SkillRow({ skill }: { skill: Skill }) {
-  const level = numberOf(skill.level);
+  const { level } = skill;
   return (
     <li class="py-1.5">
       <div class="flex items-baseline justify-between gap-3">
-        <span class="min-w-0 break-words">{textOf(skill.name)}</span>
+        <span class="min-w-0 break-words">{skill.name}</span>
         {level !== undefined && <span class="text-xs text-subtle">{`${level}%`}</span>}
       </div>
       {level !== undefined && (
@@ -25,14 +24,14 @@ function SkillRow({ skill }: { skill: Skill }) {
 
 /** The skills, one card per group, each with its level bar. */
 export function SkillsPage() {
-  const skills = useResource<Skill[]>(Endpoints.skills);
+  const skills = useSkills();
   return (
     <>
       <PageHeader eyebrow="Capabilities" title="Skills" />
       <StatePanel state={skills}>
         {(list) => (
           <div class="grid grid-cols-2 gap-4">
-            {groupSkills(listOf<Skill>(list)).map((group) => (
+            {groupSkills(list).map((group) => (
               <section key={group.name} class="card min-w-0 p-6">
                 <h2 class="eyebrow mb-4">{group.name}</h2>
                 <ul>

@@ -1,4 +1,4 @@
-import { textOf, recordOf } from '../shared/lenient';
+import { textOf, recordOf } from '../../data/lenient';
 
 export interface SkillGroup<T> {
   name: string;

@@ -1,7 +1,7 @@
 // The contact form's draft, kept in local storage as it is typed, so that a
 // half-written message survives leaving the page, a reload and a restart.
 // Only a successful send clears it.
-import { recordOf } from '../shared/lenient';
+import { recordOf } from '../../data/lenient';
 import type { ContactFields } from './contactState';
 
 export const DRAFT_KEY = 'portfolio.contactDraft';

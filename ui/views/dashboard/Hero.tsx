@@ -1,9 +1,8 @@
 import type { Profile } from '../../data/model';
-import { listOf, textOf } from '../shared/lenient';
 
 /** The dashboard's opening block, built from the owner's profile. */
 export function Hero({ profile }: { profile: Profile }) {
-  const availability = profile.availableForWork === true ? 'Available for new projects' : 'Currently booked';
+  const availability = profile.availableForWork ? 'Available for new projects' : 'Currently booked';
   return (
     <section class="relative overflow-hidden rounded-3xl border bg-surface p-10">
       <div
@@ -11,7 +10,7 @@ export function Hero({ profile }: { profile: Profile }) {
         class="pointer-events-none absolute -top-24 -right-24 size-80 rounded-full bg-accent/20 blur-3xl"
       />
       <div class="relative">
-        <p class="eyebrow">{`${availability} · ${textOf(profile.location)}`}</p>
+        <p class="eyebrow">{`${availability} · ${profile.location}`}</p>
         <h1 class="mt-4 text-5xl leading-[1.05] font-semibold tracking-tight">
           I Design &amp; Build
           <br />
@@ -19,7 +18,7 @@ export function Hero({ profile }: { profile: Profile }) {
             Digital Experiences.
           </span>
         </h1>
-        <p class="mt-4 max-w-xl text-muted">{listOf(profile.roles).map(textOf).join(' · ')}</p>
+        <p class="mt-4 max-w-xl text-muted">{profile.roles.join(' · ')}</p>
       </div>
     </section>
   );

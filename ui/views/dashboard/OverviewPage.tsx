@@ -1,17 +1,17 @@
 import { ArrowUpRight } from 'lucide-preact';
-import { Endpoints } from '../../data/endpoints';
-import { useResource } from '../../data/loader';
-import type { Profile, Service } from '../../data/model';
+import { keyOf } from '../../data/lenient';
+import type { Profile } from '../../data/model';
+import { useProfile } from '../../data/profile';
+import { useServices } from '../../data/services';
 import { PageHeader } from '../shared/PageHeader';
 import { StatePanel } from '../shared/StatePanel';
 import { openExternal } from '../shared/openExternal';
 import { cleanText } from '../shared/text';
-import { keyOf, listOf, recordOf, textOf } from '../shared/lenient';
 import { safeMediaSrc } from '../shared/safeUrl';
 import { bioParagraphs, socialLinks } from './overviewModel';
 
 function Avatar({ profile }: { profile: Profile }) {
-  const src = safeMediaSrc(recordOf(profile.avatar)?.url);
+  const src = safeMediaSrc(profile.avatar?.url);
   if (src) return <img src={src} alt="" class="size-16 shrink-0 rounded-2xl object-cover" />;
   return (
     <div class="flex size-16 shrink-0 items-center justify-center rounded-2xl bg-elevated text-xl font-semibold">
@@ -26,8 +26,8 @@ function ProfileCard({ profile }: { profile: Profile }) {
       <div class="flex items-center gap-4">
         <Avatar profile={profile} />
         <div class="min-w-0">
-          <p class="text-xl font-semibold">{textOf(profile.fullName)}</p>
-          <p class="text-sm text-muted">{textOf(profile.location)}</p>
+          <p class="text-xl font-semibold">{profile.fullName}</p>
+          <p class="text-sm text-muted">{profile.location}</p>
         </div>
       </div>
       {bioParagraphs(cleanText(profile.bio)).map((text, i) => (
@@ -52,18 +52,18 @@ function ProfileFacts({ profile }: { profile: Profile }) {
     <div class="flex min-w-0 flex-col gap-4">
       <div class="card p-6">
         <p class="eyebrow mb-3">Roles</p>
-        {listOf(profile.roles).map((role, i) => (
+        {profile.roles.map((role, i) => (
           <p key={i} class="py-1 text-lg tracking-tight">
-            {textOf(role)}
+            {role}
           </p>
         ))}
       </div>
       <div class="card p-6">
         <p class="eyebrow mb-3">Also</p>
         <ul class="flex flex-wrap gap-1.5">
-          {listOf(profile.expertise).map((item, i) => (
+          {profile.expertise.map((item, i) => (
             <li key={i} class="rounded-full bg-elevated px-2.5 py-1 text-xs text-muted">
-              {textOf(item)}
+              {item}
             </li>
           ))}
         </ul>
@@ -74,8 +74,8 @@ function ProfileFacts({ profile }: { profile: Profile }) {
 
 /** The owner's profile in full, with the services offered. */
 export function OverviewPage() {
-  const profile = useResource<Profile>(Endpoints.profile);
-  const services = useResource<Service[]>(Endpoints.services);
+  const profile = useProfile();
+  const services = useServices();
   return (
     <>
       <PageHeader eyebrow="Portfolio overview" title="About Arin" />
@@ -91,10 +91,10 @@ export function OverviewPage() {
       <StatePanel state={services}>
         {(list) => (
           <div class="grid grid-cols-2 gap-3">
-            {listOf<Service>(list).map((s, i) => (
+            {list.map((s, i) => (
               <div key={keyOf(s, i)} class="card p-5">
-                <h3 class="font-medium">{textOf(s.title)}</h3>
-                <p class="mt-1 text-sm text-muted">{textOf(s.summary)}</p>
+                <h3 class="font-medium">{s.title}</h3>
+                <p class="mt-1 text-sm text-muted">{s.summary}</p>
               </div>
             ))}
           </div>

@@ -1,4 +1,6 @@
-import { listOf, numberOf, recordOf, textOf } from '../shared/lenient';
+import { readCategories } from '../../data/categories';
+import { recordOf } from '../../data/lenient';
+import { readRelease } from '../../data/releases';
 import { cleanText } from '../shared/text';
 
 /** How many notes code units the latest-release line shows at most. */
@@ -19,7 +21,7 @@ export function cutCodeUnits(text: string, max: number): string {
 
 /** Categories that hold at least one project; absent or odd counts are 0. */
 export function countFilledCategories(categories: unknown): number {
-  return listOf(categories).filter((c) => (numberOf(recordOf(c)?.projectCount) ?? 0) > 0).length;
+  return readCategories(categories).filter((c) => c.projectCount > 0).length;
 }
 
 /** The first `max` projects marked featured, in list order. */
@@ -29,8 +31,7 @@ export function pickFeatured<T>(items: readonly T[], max = 3): T[] {
 
 /** The latest-release sentence for the first release of the list. */
 export function latestReleaseLine(release: unknown): string {
-  const r = recordOf(release) ?? {};
-  const title = textOf(recordOf(r.project)?.title);
+  const r = readRelease(release);
   const notes = cutCodeUnits(cleanText(r.releaseNotes), NOTES_EXCERPT_UNITS);
-  return `Latest release: ${title} v${textOf(r.version)} — ${notes}`;
+  return `Latest release: ${r.project?.title ?? ''} v${r.version} — ${notes}`;
 }

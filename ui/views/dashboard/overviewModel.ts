@@ -1,4 +1,4 @@
-import { recordOf, textOf } from '../shared/lenient';
+import { recordOf, textOf } from '../../data/lenient';
 
 /**
  * Biography paragraphs: split at runs of two or more line feeds. A single

@@ -1,6 +1,6 @@
 import { useEffect, useState } from 'preact/hooks';
 import { hasHostBridge, invokeCommand } from '../../native/bridge';
-import { recordOf, textOf } from '../shared/lenient';
+import { recordOf, textOf } from '../../data/lenient';
 
 export interface RuntimeInfo {
   version: string;

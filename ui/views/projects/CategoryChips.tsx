@@ -1,10 +1,10 @@
 import type { Category } from '../../data/model';
-import { keyOf, listOf, textOf } from '../shared/lenient';
+import { keyOf } from '../../data/lenient';
 import { chipCategories } from './projectFilter';
 
 interface Props {
-  /** The categories loader's data, or undefined while it has none. */
-  categories: unknown;
+  /** The categories, or undefined while they are loading. */
+  categories: readonly Category[] | undefined;
   chosen: string;
   onChoose: (slug: string) => void;
 }
@@ -17,11 +17,7 @@ const OTHER = `${CHIP} text-muted hover:text-foreground`;
 export function CategoryChips({ categories, chosen, onChoose }: Props) {
   const chips = [
     { key: 'all', slug: '', name: 'All' },
-    ...chipCategories(listOf<Category>(categories)).map((c, i) => ({
-      key: keyOf(c, i),
-      slug: textOf(c.slug),
-      name: textOf(c.name),
-    })),
+    ...chipCategories(categories ?? []).map((c, i) => ({ key: keyOf(c, i), slug: c.slug, name: c.name })),
   ];
   return (
     <>

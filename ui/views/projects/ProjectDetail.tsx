@@ -1,9 +1,9 @@
 import { ArrowUpRight } from 'lucide-preact';
-import type { ProjectDetail as Detail } from '../../data/model';
+import { keyOf } from '../../data/lenient';
+import type { ProjectDetail as Detail, Release } from '../../data/model';
 import { cleanText, formatFileSize } from '../shared/text';
 import { openExternal } from '../shared/openExternal';
 import { ReleaseDownload } from '../shared/ReleaseDownload';
-import { keyOf, listOf, numberOf, optionalText, recordOf, textOf } from '../shared/lenient';
 import { safeMediaSrc } from '../shared/safeUrl';
 import { CopyChecksum } from '../shared/CopyChecksum';
 
@@ -20,24 +20,22 @@ function Chips({ names }: { names: string[] }) {
   );
 }
 
-function ReleaseBox({ release }: { release: unknown }) {
-  const r = recordOf(release) ?? {};
-  const file = recordOf(r.file);
-  const download = optionalText(r.downloadUrl);
+function ReleaseBox({ release }: { release: Release }) {
+  const { file, downloadUrl } = release;
   return (
     <div class="rounded-xl border p-3 text-sm">
-      <p class="font-medium">{`${textOf(r.platform)} v${textOf(r.version)}`}</p>
+      <p class="font-medium">{`${release.platform} v${release.version}`}</p>
       {file && (
         <div class="flex items-start gap-1">
           <p class="min-w-0 font-mono text-[10px] break-all text-subtle">
-            {`sha256 ${textOf(file.checksumSha256)} · ${formatFileSize(numberOf(file.size) ?? 0)}`}
+            {`sha256 ${file.checksumSha256 ?? ''} · ${formatFileSize(file.size ?? 0)}`}
           </p>
           <CopyChecksum checksum={file.checksumSha256} />
         </div>
       )}
-      {download !== undefined && (
+      {downloadUrl !== undefined && (
         <div class="mt-2">
-          <ReleaseDownload downloadUrl={download} file={r.file} variant="secondary" />
+          <ReleaseDownload downloadUrl={downloadUrl} file={file} variant="secondary" />
         </div>
       )}
     </div>
@@ -47,16 +45,14 @@ function ReleaseBox({ release }: { release: unknown }) {
 /** The selected project's description, technologies, site link, images and releases. */
 export function ProjectDetailBody({ project }: { project: Detail }) {
   const description = cleanText(project.description) || cleanText(project.summary);
-  const live = optionalText(project.liveUrl);
-  const images = listOf(project.gallery)
-    .map((item) => recordOf(item))
-    .filter((item) => item?.kind === 'IMAGE');
+  const live = project.liveUrl;
+  const images = project.gallery.filter((item) => item.kind === 'IMAGE');
   return (
     <div class="flex flex-col gap-4">
-      <p class="eyebrow">{textOf(recordOf(project.category)?.name)}</p>
-      <h2 class="text-2xl font-semibold tracking-tight break-words">{textOf(project.title)}</h2>
+      <p class="eyebrow">{project.category?.name ?? ''}</p>
+      <h2 class="text-2xl font-semibold tracking-tight break-words">{project.title}</h2>
       <p class="text-sm leading-relaxed break-words text-muted">{description}</p>
-      <Chips names={listOf(project.technologies).map((t) => textOf(recordOf(t)?.name))} />
+      <Chips names={project.technologies.map((t) => t.name)} />
       {live !== undefined && (
         <button type="button" class="btn-primary self-start" onClick={() => openExternal(live)}>
           Visit site
@@ -66,12 +62,12 @@ export function ProjectDetailBody({ project }: { project: Detail }) {
       {images.map((image, i) => (
         <img
           key={keyOf(image, i)}
-          src={safeMediaSrc(image?.url)}
-          alt={textOf(image?.alt)}
+          src={safeMediaSrc(image.url)}
+          alt={image.alt}
           class="w-full rounded-xl border"
         />
       ))}
-      {listOf(project.releases).map((release, i) => (
+      {project.releases.map((release, i) => (
         <ReleaseBox key={keyOf(release, i)} release={release} />
       ))}
     </div>

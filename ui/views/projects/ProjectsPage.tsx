@@ -1,33 +1,33 @@
 import { Search, X } from 'lucide-preact';
 import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
-import { Endpoints } from '../../data/endpoints';
-import { useResource } from '../../data/loader';
-import type { Category, PagedList, ProjectDetail, ProjectSummary } from '../../data/model';
+import { useCategories } from '../../data/categories';
+import { keyOf } from '../../data/lenient';
+import type { ProjectSummary } from '../../data/model';
+import { useProject, useProjects } from '../../data/projects';
 import { useQuery, setQuery } from '../shell/router';
 import { PageHeader } from '../shared/PageHeader';
 import { ProjectCard } from '../shared/ProjectCard';
 import { StatePanel } from '../shared/StatePanel';
-import { keyOf, pageItems, textOf } from '../shared/lenient';
 import { CategoryChips } from './CategoryChips';
 import { ProjectDetailBody } from './ProjectDetail';
 import { filterProjects } from './projectFilter';
 
 interface GridProps {
-  list: unknown;
+  items: ProjectSummary[];
   search: string;
   selected: string;
   onSelect: (slug: string) => void;
 }
 
-function ProjectGrid({ list, search, selected, onSelect }: GridProps) {
-  const items = useMemo(() => pageItems<ProjectSummary>(list), [list]);
+function ProjectGrid({ items, search, selected, onSelect }: GridProps) {
   const shown = useMemo(() => filterProjects(items, search), [items, search]);
   if (shown.length === 0) return <p class="text-sm text-muted">No matching projects.</p>;
   return (
     <div class={`grid grid-cols-3 gap-4 ${selected ? 'xl:grid-cols-2' : ''}`}>
       {shown.map((p, i) => {
-        const slug = textOf(p.slug);
-        return <ProjectCard key={keyOf(p, i)} project={p} active={slug === selected} onSelect={() => onSelect(slug)} />;
+        return (
+          <ProjectCard key={keyOf(p, i)} project={p} active={p.slug === selected} onSelect={() => onSelect(p.slug)} />
+        );
       })}
     </div>
   );
@@ -52,7 +52,7 @@ function useEscapeCloses(): void {
  * above it, brought into view when a card selects it.
  */
 function DetailPanel({ slug }: { slug: string }) {
-  const detail = useResource<ProjectDetail>(Endpoints.project(slug));
+  const detail = useProject(slug);
   const panel = useRef<HTMLElement>(null);
   useEffect(() => panel.current?.scrollIntoView({ block: 'nearest' }), [slug]);
   useEscapeCloses();
@@ -80,8 +80,8 @@ export function ProjectsPage() {
   const [search, setSearch] = useState('');
   const [category, setCategory] = useState('');
   const selected = useQuery().get('slug') ?? '';
-  const categories = useResource<Category[]>(Endpoints.categories);
-  const projects = useResource<PagedList<ProjectSummary>>(Endpoints.projects(category));
+  const categories = useCategories();
+  const projects = useProjects(category);
   const select = (slug: string) => setQuery({ slug });
   // The same element while the selection holds, so typing a search or choosing
   // a category does not render a long detail again.
@@ -107,7 +107,7 @@ export function ProjectsPage() {
       <div class={`grid gap-6 ${selected ? 'xl:grid-cols-[1fr_400px]' : ''}`}>
         <div class="min-w-0">
           <StatePanel state={projects}>
-            {(list) => <ProjectGrid list={list} search={search} selected={selected} onSelect={select} />}
+            {(list) => <ProjectGrid items={list.items} search={search} selected={selected} onSelect={select} />}
           </StatePanel>
         </div>
         {detail}

@@ -1,4 +1,4 @@
-import { listOf, numberOf, recordOf, textOf } from '../shared/lenient';
+import { listOf, numberOf, recordOf, textOf } from '../../data/lenient';
 
 /**
  * The text the search box matches against: title, the summary as received

@@ -1,9 +1,9 @@
 import { Download, ExternalLink, FolderOpen, X } from 'lucide-preact';
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { resolveMediaUrl } from '../../data/api';
+import type { ReleaseFile } from '../../data/model';
 import { hasHostBridge } from '../../native/bridge';
 import { cancelDownload, onDownloadProgress, revealInFolder, startDownload } from '../../native/download';
-import { numberOf, optionalText, recordOf } from './lenient';
 import { openExternal } from './openExternal';
 import { formatFileSize } from './text';
 
@@ -19,8 +19,8 @@ type State =
 interface Props {
   /** The release's downloadUrl, absolute or "/files/..." under the API origin. */
   downloadUrl: string;
-  /** The release's file record (checksumSha256, size, name), as the API sent it. */
-  file: unknown;
+  /** The release's file record (checksumSha256, size, name), if it has one. */
+  file: ReleaseFile | null;
   /** The look of the idle Download button. */
   variant?: 'primary' | 'secondary';
 }
@@ -66,8 +66,7 @@ function Progress({ received, total, onCancel }: { received: number; total: numb
 export function ReleaseDownload({ downloadUrl, file, variant = 'primary' }: Props) {
   const [state, setState] = useState<State>({ kind: 'idle' });
   const url = resolveMediaUrl(downloadUrl);
-  const record = recordOf(file);
-  const sha256 = optionalText(record?.checksumSha256);
+  const sha256 = file?.checksumSha256;
   const unsubscribe = useRef<() => void>();
   useEffect(() => () => unsubscribe.current?.(), []);
 
@@ -82,8 +81,8 @@ export function ReleaseDownload({ downloadUrl, file, variant = 'primary' }: Prop
       setState((now) => (now.kind === 'running' ? { kind: 'running', received, total } : now)),
     );
     try {
-      const size = numberOf(record?.size);
-      const name = optionalText(record?.name);
+      const size = file?.size;
+      const name = file?.name;
       const done = await startDownload({
         url,
         sha256,

@@ -1,8 +1,10 @@
 /**
- * Readers for API members that may break their presence or type rules.
- * The API is outside the page's control, so a view reads members through
- * these and an odd member degrades its own spot instead of the whole view.
+ * Readers for API members that may break their presence or type rules. The
+ * API is outside the page's control, so the resource modules read every
+ * member through these: an odd member becomes an empty or absent value of the
+ * right type, never an error, and the views get records whose types hold.
  */
+import type { Identifier } from './model';
 
 /** The value when it is a list, otherwise an empty list. */
 export function listOf<T = unknown>(value: unknown): T[] {
@@ -35,10 +37,19 @@ export function recordOf(value: unknown): Record<string, unknown> | undefined {
     : undefined;
 }
 
-/** A list key for an item: its `id` when scalar, else its position. */
-export function keyOf(item: unknown, index: number): string {
-  const id = recordOf(item)?.id;
-  return typeof id === 'string' || typeof id === 'number' ? `${id}` : `#${index}`;
+/** A string or number identifier, otherwise undefined. */
+export function identifierOf(value: unknown): Identifier | undefined {
+  return typeof value === 'string' || typeof value === 'number' ? value : undefined;
+}
+
+/** The value when it is a string, otherwise undefined. */
+export function stringOf(value: unknown): string | undefined {
+  return typeof value === 'string' ? value : undefined;
+}
+
+/** A list key for a record: its `id` when it has one, else its position. */
+export function keyOf(record: { id?: Identifier }, index: number): string {
+  return record.id === undefined ? `#${index}` : `${record.id}`;
 }
 
 /** A list page never carries more than this (every list request asks for pageSize=100). */

@@ -1,0 +1,25 @@
+// GET /profile: the owner's profile.
+import { Endpoints } from './endpoints';
+import { listOf, optionalText, recordOf, stringOf, textOf } from './lenient';
+import { useResource } from './loader';
+import { readMediaRef } from './media';
+import type { Profile } from './model';
+
+/** The profile from the decoded body; a body that is no object gives an empty profile. */
+export function readProfile(body: unknown): Profile {
+  const r = recordOf(body) ?? {};
+  const cv = optionalText(recordOf(r.resume)?.url);
+  return {
+    fullName: textOf(r.fullName),
+    location: textOf(r.location),
+    bio: stringOf(r.bio) ?? '',
+    roles: listOf(r.roles).map(textOf),
+    expertise: listOf(r.expertise).map(textOf),
+    socials: Object.fromEntries(Object.entries(recordOf(r.socials) ?? {}).map(([name, v]) => [name, textOf(v)])),
+    availableForWork: r.availableForWork === true,
+    avatar: readMediaRef(r.avatar),
+    resume: cv === undefined ? null : { url: cv },
+  };
+}
+
+export const useProfile = () => useResource(Endpoints.profile, readProfile);
