@@ -30,7 +30,6 @@ test('component classes and base rules follow the tokens of each palette', async
 
   assert.equal(await style(page, '#card', 'border-top-color'), 'rgb(38, 38, 42)');
   assert.equal(await style(page, '#card', 'background-color'), 'rgb(18, 18, 20)');
-  assert.equal(await style(page, '#card', 'border-top-left-radius'), '16px');
   assert.equal(await style(page, '#primary', 'opacity'), '0.5');
   assert.equal(await style(page, '#eyebrow', 'text-transform'), 'uppercase');
   assert.equal(await style(page, '#eyebrow', 'font-size'), '11px');
@@ -43,6 +42,44 @@ test('component classes and base rules follow the tokens of each palette', async
   assert.equal(await style(page, '#card', 'background-color'), 'rgb(248, 245, 240)');
   assert.equal(await style(page, 'html', 'color-scheme'), 'light');
   assert.equal(await style(page, 'html', '--pt-radius-lg'), '14px');
+});
+
+test('component classes take their radius from the tokens', async (ctx) => {
+  const page = await ctx.newPage();
+  await page.goto(ctx.url('/projects'));
+  await page.locator('main article').first().waitFor();
+  await samples(page);
+  // Each class against the token it must use: set every token to a value no
+  // class would carry by itself and read what the classes draw.
+  const uses = [
+    ['#card', '--pt-radius-lg'],
+    ['main article .card-link', '--pt-radius-lg', '::after'],
+    ['main article > div', '--pt-radius-lg'],
+    ['#primary', '--pt-radius-md'],
+    ['#secondary', '--pt-radius-md'],
+    ['#field', '--pt-radius-md'],
+  ];
+  const radii = () =>
+    page.evaluate(
+      (list) =>
+        list.map(([selector, , pseudo]) =>
+          getComputedStyle(document.querySelector(selector), pseudo ?? null).getPropertyValue('border-top-left-radius'),
+        ),
+      uses,
+    );
+  const tokens = await page.evaluate(
+    (names) => names.map((n) => getComputedStyle(document.documentElement).getPropertyValue(n).trim()),
+    uses.map(([, token]) => token),
+  );
+  assert.deepEqual(await radii(), tokens);
+  await page.evaluate(() => {
+    document.documentElement.style.setProperty('--pt-radius-lg', '3px');
+    document.documentElement.style.setProperty('--pt-radius-md', '5px');
+  });
+  assert.deepEqual(
+    await radii(),
+    uses.map(([, token]) => (token === '--pt-radius-lg' ? '3px' : '5px')),
+  );
 });
 
 test('keyboard focus draws the accent outline, except on inputs, which turn their border accent', async (ctx) => {
