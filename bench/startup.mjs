@@ -5,7 +5,7 @@
 // rotating order; every run has its own X server and fresh data folders. Run
 // it in a private network namespace: it listens on localhost:4000 and 4173.
 //
-// node bench/startup.mjs --host EXE --baseline EXE --page DIR --out FILE
+// node bench/startup.mjs --host EXE --baseline EXE --page DIR --policy FILE --out FILE
 //                        [--probed EXE] [--runs N] [--settle-ms MS]
 import { writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
@@ -13,22 +13,23 @@ import { parseArgs } from 'node:util';
 import { dashboardLoaded, dashboardRequests, isApiRequest } from './lib/dashboard.mjs';
 import { startedMs, treeMemory } from './lib/process-tree.mjs';
 import { inSession } from './lib/session.mjs';
-import { serveFolder } from './lib/static-server.mjs';
 import { median, sleep } from './lib/stats.mjs';
 import { CHROMIUM, CHROMIUM_ARGS } from '../e2e/lib/browser.mjs';
+import { startStaticServer } from '../e2e/lib/static-server.mjs';
 
 const { values: options } = parseArgs({
   options: {
     host: { type: 'string' },
     baseline: { type: 'string' },
     page: { type: 'string' },
+    policy: { type: 'string' },
     out: { type: 'string' },
     probed: { type: 'string' },
     runs: { type: 'string', default: '9' },
     'settle-ms': { type: 'string', default: '2000' },
   },
 });
-for (const name of ['host', 'baseline', 'page', 'out']) {
+for (const name of ['host', 'baseline', 'page', 'policy', 'out']) {
   if (!options[name]) throw new Error(`--${name} is required`);
 }
 const RUNS = Number(options.runs);
@@ -140,7 +141,12 @@ function summary(runs) {
   };
 }
 
-const pageServer = await serveFolder(resolve(options.page), PAGE_PORT);
+// Chromium gets the page as the host serves it, policy included.
+const pageServer = await startStaticServer(resolve(options.page), {
+  policyFile: resolve(options.policy),
+  port: PAGE_PORT,
+  hosts: ['127.0.0.1', '::1'],
+});
 const runs = Object.fromEntries(SUBJECTS.map((subject) => [subject.name, []]));
 try {
   // One unrecorded round first, so that no program pays alone for a cold

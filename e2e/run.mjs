@@ -1,11 +1,14 @@
-// Browser tests of the built page: builds it into build/e2e/dist against the
-// demo API on localhost:4000, starts the API (fault switch on) and a static
-// server that sends the host's policy, runs every e2e/*.e2e.mjs suite in
+// Browser tests of the built page: builds the page and its policy in the
+// debug build tree (build/debug/dist, against the demo API on
+// localhost:4000, and build/debug/page-policy.txt), starts the API (fault
+// switch on) and a static server that sends that policy, runs every
+// e2e/*.e2e.mjs suite in
 // Chromium, prints a summary and exits non-zero on any failure. Whatever it
 // started is stopped on the way out.
 //
 //   node e2e/run.mjs [name-filter ...]
 import { spawn } from 'node:child_process';
+import { existsSync } from 'node:fs';
 import { mkdir, mkdtemp, readdir, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -16,23 +19,31 @@ import { collect, registeredTests } from './lib/harness.mjs';
 import { startStaticServer } from './lib/static-server.mjs';
 
 const ROOT = fileURLToPath(new URL('..', import.meta.url));
-const OUT_DIR = join(ROOT, 'build/e2e/dist');
+// The debug tree builds its page against localhost:4000, where the tests start the demo API.
+const TREE = join(ROOT, 'build/debug');
+const PAGE_DIR = join(TREE, 'dist');
+const POLICY_FILE = join(TREE, 'page-policy.txt');
 const SCREENSHOTS = join(ROOT, 'build/screenshots');
 const filters = process.argv.slice(2);
 const PORT_TAKEN =
   `e2e: port ${API_PORT} is already in use. The built page and its policy need the demo API there;` +
   ' stop whatever holds it (a running `make run`, `node tools/demo-api` or another e2e run) and run again.';
 
-function build() {
+function run(command, args) {
   return new Promise((resolvePromise, reject) => {
-    const child = spawn('npx', ['vite', 'build', '--logLevel', 'warn'], {
-      cwd: ROOT,
-      env: { ...process.env, PAGE_OUT_DIR: OUT_DIR, PAGE_API_BASE: `http://localhost:${API_PORT}/api/v1` },
-      stdio: ['ignore', 'inherit', 'inherit'],
-    });
+    // Build chatter goes to stderr, where it stays out of the results.
+    const child = spawn(command, args, { cwd: ROOT, stdio: ['ignore', process.stderr, 'inherit'] });
     child.on('error', reject);
-    child.on('exit', (code) => (code === 0 ? resolvePromise() : reject(new Error(`page build failed (exit ${code})`))));
+    child.on('exit', (code) =>
+      code === 0 ? resolvePromise() : reject(new Error(`${command} ${args.join(' ')} failed (exit ${code})`)),
+    );
   });
+}
+
+/** The page and the policy the host sends with it, as the debug build makes them. */
+async function build() {
+  if (!existsSync(join(TREE, 'CMakeCache.txt'))) await run('cmake', ['--preset', 'debug']);
+  await run('cmake', ['--build', '--preset', 'debug', '--target', 'page_policy']);
 }
 
 function withTimeout(promise, ms, name) {
@@ -68,9 +79,9 @@ async function main() {
   });
   cleanups.push(() => api.close());
 
-  console.log('e2e: building the page into build/e2e/dist');
+  console.log('e2e: building the page and its policy in build/debug');
   await build();
-  const site = await startStaticServer(OUT_DIR);
+  const site = await startStaticServer(PAGE_DIR, { policyFile: POLICY_FILE });
   cleanups.push(() => site.close());
   // The API admits browser pages from the app's and the dev server's origins
   // only; the suites' page comes from this server.

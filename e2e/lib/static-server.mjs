@@ -1,8 +1,10 @@
-// Serves a built page folder the way the desktop host does: the same
-// Content-Security-Policy on HTML (with the hash of every script), and
-// index.html for any path that names no file.
-import { createHash } from 'node:crypto';
+// Serves a built page folder the way the desktop host does, for the browser
+// tests and the benchmarks' browser: the host's Content-Security-Policy on
+// HTML, read from the file the build writes beside the page bundle
+// (build/<tree>/page-policy.txt), and index.html for any path that names no
+// file. Nothing is cached, so a rebuilt page is always the one served.
 import { createServer } from 'node:http';
+import { once } from 'node:events';
 import { readFile, readdir } from 'node:fs/promises';
 import { extname, join, normalize, sep } from 'node:path';
 
@@ -14,19 +16,6 @@ const TYPES = {
   '.png': 'image/png',
 };
 
-/** The host's policy text with the given script sources added to script-src. */
-export function contentSecurityPolicy(scriptHashes) {
-  const api = 'http://localhost:4000 https://arinvesk.dev https://*.arinvesk.dev';
-  return [
-    "default-src 'self'",
-    `script-src 'self' ${scriptHashes.join(' ')}`,
-    "style-src 'self' 'unsafe-inline'",
-    "font-src 'self' data:",
-    `img-src 'self' data: blob: ${api}`,
-    `connect-src 'self' ${api}`,
-  ].join('; ');
-}
-
 async function listFiles(root, dir = root) {
   const out = [];
   for (const entry of await readdir(dir, { withFileTypes: true })) {
@@ -37,18 +26,30 @@ async function listFiles(root, dir = root) {
   return out;
 }
 
-/** Starts the server on 127.0.0.1 (port 0 picks a free one). Resolves with { url, close() }. */
-export async function startStaticServer(root, port = 0) {
+/** The policy text the build wrote to `file`. */
+export async function readPolicy(file) {
+  let text;
+  try {
+    text = await readFile(file, 'utf8');
+  } catch (err) {
+    throw new Error(`no page policy at ${file} (${err.code}): build the page with its policy first`);
+  }
+  return text.trim();
+}
+
+/**
+ * Starts the server for the page folder `root` with the policy in
+ * `policyFile`, on `port` (0 picks a free one) of each address in `hosts`.
+ * Resolves with { url, policy, close() }; url names the first address.
+ */
+export async function startStaticServer(root, { policyFile, port = 0, hosts = ['127.0.0.1'] }) {
+  const policy = await readPolicy(policyFile);
   const files = new Map();
   for (const full of await listFiles(root)) {
     files.set('/' + full.slice(root.length + 1).split(sep).join('/'), await readFile(full));
   }
-  const hashes = [...files]
-    .filter(([path]) => path.endsWith('.js'))
-    .map(([, data]) => `'sha256-${createHash('sha256').update(data).digest('base64')}'`);
-  const policy = contentSecurityPolicy(hashes);
 
-  const server = createServer((req, res) => {
+  const onRequest = (req, res) => {
     let path;
     try {
       path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)).replace(/\/+$/, '');
@@ -56,22 +57,31 @@ export async function startStaticServer(root, port = 0) {
       path = '';
     }
     const found = files.has(path) ? path : files.has(path + '.html') ? path + '.html' : '/index.html';
-    const headers = { 'Content-Type': TYPES[extname(found)] ?? 'application/octet-stream' };
+    const headers = { 'Content-Type': TYPES[extname(found)] ?? 'application/octet-stream', 'Cache-Control': 'no-store' };
     if (found.endsWith('.html')) headers['Content-Security-Policy'] = policy;
     res.writeHead(200, headers);
     res.end(files.get(found));
-  });
-  await new Promise((resolve, reject) => {
-    server.once('error', reject);
-    server.listen(port, '127.0.0.1', resolve);
-  });
+  };
+
+  const servers = [];
+  for (const host of hosts) {
+    const server = createServer(onRequest);
+    // The first address may pick the port; the others take the same one.
+    server.listen(servers.length ? servers[0].address().port : port, host);
+    await Promise.race([once(server, 'listening'), once(server, 'error').then(([err]) => Promise.reject(err))]);
+    servers.push(server);
+  }
+  const first = servers[0].address();
+  const authority = first.family === 'IPv6' ? `[${first.address}]` : first.address;
   return {
-    url: `http://127.0.0.1:${server.address().port}/`,
+    url: `http://${authority}:${first.port}/`,
     policy,
-    close: () =>
-      new Promise((resolve) => {
-        server.close(() => resolve());
+    close: async () => {
+      for (const server of servers) {
         server.closeAllConnections();
-      }),
+        server.close();
+      }
+      await Promise.all(servers.map((server) => once(server, 'close')));
+    },
   };
 }
