@@ -3,9 +3,9 @@
 #include "core/serve.h"
 #include "shell/gtk/bridge_channel.h"
 #include "shell/gtk/context_menu.h"
+#include "shell/gtk/crash_recovery.h"
 #include "shell/gtk/download_guard.h"
 #include "shell/gtk/history_buttons.h"
-#include "shell/gtk/crash_recovery.h"
 
 namespace av::gtk {
 namespace {
