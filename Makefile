@@ -64,6 +64,7 @@ lint:
 	clang-format --dry-run --Werror $$(git ls-files 'host/*.cc' 'host/*.h' 'bench/*.cc')
 	run-clang-tidy -quiet -p build/debug $$(git ls-files 'host/src/*.cc') >/dev/null
 	npx tsc --noEmit
+	npx tsc --noEmit -p tsconfig.scripts.json
 
 bench: deps
 	@bash bench/run

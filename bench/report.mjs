@@ -38,6 +38,11 @@ const mib = (kib) => `${(kib / 1024).toFixed(0)} MiB`;
 // A figure: `pass` is true or false when it has a budget, null when it is
 // only reported. `value` is null when it could not be measured; a budgeted
 // figure then fails.
+/**
+ * @param {string | number} id
+ * @param {string} name
+ * @param {{ value?: any, shown?: string, budget?: string | null, pass?: boolean | null, detail?: object, error?: any }} facts
+ */
 function figure(id, name, { value, shown, budget = null, pass = null, detail = {}, error }) {
   if (error !== undefined) {
     return { id, name, value: null, shown: `not measured: ${error}`, budget, pass: budget ? false : null, detail };

@@ -104,6 +104,7 @@ function runOnce(subject) {
       webProcessUpMs: helperStartMs(memory, 'WebKitWebProces', rootStartedMs),
       networkProcessUpMs: helperStartMs(memory, 'WebKitNetworkPr', rootStartedMs),
     };
+    /** @type {Record<string, any>} */
     const result = { startMs: first.atMs - execAtMs, firstRequest: first.url, ...memory, helpers };
     if (subject.timeline) {
       const report = JSON.parse(listener.reports.get(TIMELINE_REPORT));

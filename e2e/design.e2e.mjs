@@ -123,7 +123,11 @@ function placeholderColours(page, title) {
   }, title);
 }
 
-/** `top` with its alpha laid over the opaque `bottom`. */
+/**
+ * `top` with its alpha laid over the opaque `bottom`.
+ * @param {number[]} top [r, g, b, a]
+ * @param {number[]} bottom [r, g, b]
+ */
 const over = ([r, g, b, a], bottom) => [r, g, b].map((c, i) => a * c + (1 - a) * bottom[i]);
 
 function contrast(one, two) {

@@ -19,12 +19,12 @@ test('a failing load shows the error card, and Retry recovers', async (ctx) => {
   assert.equal(await errorCard(page).count(), 0);
 });
 
-for (const [what, rule, text] of [
+for (const [what, rule, text] of /** @type {[string, object, string | RegExp][]} */ ([
   ['the API message', { status: 503, json: { message: 'Skills are being updated' } }, 'Skills are being updated'],
   ['a list of messages joined', { status: 422, json: { message: ['one', 'two'] } }, 'one,two'],
   ['a success that is not JSON', { status: 200, body: 'not json', contentType: 'text/plain' }, /JSON/],
   ['a dropped connection', { drop: true }, 'Cannot reach the API at http://localhost:4000/api/v1. Is the backend running?'],
-]) {
+])) {
   test(`a load failing with ${what} shows it in place`, async (ctx) => {
     ctx.api.fault({ path: '/skills', ...rule });
     const page = await ctx.newPage();
@@ -51,15 +51,16 @@ test('an API base outside the policy fails as unreachable, and no request leaves
   // reaches it: the policy's connect-src does not name its port, so the
   // browser must refuse before sending anything.
   let reached = 0;
-  const other = createServer((req, res) => {
+  const other = createServer((_req, res) => {
     reached++;
     res.writeHead(200, { 'Content-Type': 'application/json', 'Access-Control-Allow-Origin': '*' });
     res.end('[]');
   });
-  await new Promise((resolve) => other.listen(0, '127.0.0.1', resolve));
+  await new Promise((resolve) => other.listen(0, '127.0.0.1', () => resolve(undefined)));
   try {
-    const base = `http://localhost:${other.address().port}/api/v1`;
-    assert.equal((await fetch(`http://127.0.0.1:${other.address().port}/api/v1/skills`)).status, 200);
+    const { port } = /** @type {import('node:net').AddressInfo} */ (other.address());
+    const base = `http://localhost:${port}/api/v1`;
+    assert.equal((await fetch(`http://127.0.0.1:${port}/api/v1/skills`)).status, 200);
     reached = 0;
     const page = await ctx.newPage();
     await page.goto(ctx.url('/settings'));

@@ -91,7 +91,7 @@ test('fragment routes mark their entry, and Back and Forward restore them', asyn
   assert.equal(await page.locator('main h1').textContent(), 'Skills');
 });
 
-test.each = undefined;
+/** @type {any} */ (test).each = undefined;
 
 for (const [fragment, active, shown] of [
   ['/Projects', ['Projects'], true],

@@ -39,12 +39,12 @@ test('applications: platform chips filter the loaded list without a request', as
   assert.deepEqual(labels, ['All', 'Android', 'iOS', 'Windows', 'macOS', 'Linux']);
   let requests = 0;
   page.on('request', () => requests++);
-  for (const [label, platforms] of [
+  for (const [label, platforms] of /** @type {[string, string[]][]} */ ([
     ['Android', ['ANDROID', 'ANDROID', 'ANDROID']],
     ['Linux', ['LINUX', 'LINUX']],
     ['macOS', ['MACOS']],
     ['All', ['LINUX', 'WINDOWS', 'MACOS', 'ANDROID', 'IOS', 'LINUX', 'CHROMEOS', 'ANDROID', 'ANDROID', 'WINDOWS']],
-  ]) {
+  ])) {
     await chip(page, label).click();
     assert.equal(await chip(page, label).getAttribute('aria-pressed'), 'true');
     const shown = await rows(page).locator('p.text-xs').allInnerTexts();
@@ -81,10 +81,10 @@ test('applications: failures show the error card; Retry reloads only that list',
   await retryRecovers(ctx, page, '1284 downloads', page.getByRole('alert'));
 });
 
-for (const [where, fragment, scope] of [
+for (const [where, fragment, scope] of /** @type {[string, string, (page: any) => any][]} */ ([
   ['a download row on Applications', '/apps', (page) => rows(page).first()],
   ['a release in the project detail', '/projects?slug=ledgerline', (page) => page.getByRole('complementary', { name: 'Project details' })],
-]) {
+])) {
   test(`checksums: the copy button of ${where} copies exactly the 64 hex digits`, async (ctx) => {
     const page = await ctx.newPage({ permissions: ['clipboard-read', 'clipboard-write'] });
     await page.clock.install();

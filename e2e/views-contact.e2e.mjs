@@ -48,6 +48,7 @@ test('contact: sending disables the button, then the message arrives and the for
   const page = await openView(ctx, '/contact');
   const before = (await storedMessages(ctx)).length;
   // Hold the request until the sending state has been seen, then let it through to the API.
+  /** @type {(value?: unknown) => void} */
   let release;
   const held = new Promise((resolve) => (release = resolve));
   await page.route('**/api/v1/messages', async (route) => {

@@ -61,7 +61,7 @@ async function visit(page, view) {
   }
   // Press what the view offers (outside links, downloads, chips, cards), a bounded number.
   await page.evaluate(() => {
-    const buttons = [...document.querySelectorAll('main button')].filter((b) => !/Retry|Send|Save/.test(b.textContent));
+    const buttons = [.../** @type {NodeListOf<HTMLButtonElement>} */ (document.querySelectorAll('main button'))].filter((b) => !/Retry|Send|Save/.test(b.textContent));
     for (const b of buttons.slice(0, 40)) b.click();
   });
   await settled(page);

@@ -15,12 +15,12 @@ test('projects: the grid, search and category chips', async (ctx) => {
   assert.deepEqual(await chips.allInnerTexts(), ['All', 'Flutter Apps', 'Desktop Apps', 'Web Platforms', 'Open Source']);
 
   const search = page.getByPlaceholder('Search projects or tech…');
-  for (const [query, expected] of [
+  for (const [query, expected] of /** @type {[string, string[]][]} */ ([
     ['SQLITE', ['Ledgerline', 'Fieldnotes', 'sqlite sync kit']],
     ['benchmark', ['Ledgerline']], // found only in an editorial note
     ['gtk', ['Ledgerline', 'Quay', 'gtk-lens']],
     ['no such thing', []],
-  ]) {
+  ])) {
     await search.fill(query);
     assert.deepEqual(await cardTitles(page), expected, query);
   }

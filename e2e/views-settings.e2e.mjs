@@ -80,6 +80,7 @@ test('settings: only the latest of overlapping tests sets the status line', asyn
   ctx.api.fault({ path: '/old/health', status: 500, json: { message: 'Old base failed' } });
   const page = await openView(ctx, '/settings');
   // Hold the old base's test until the new one has answered.
+  /** @type {(value?: unknown) => void} */
   let release;
   const held = new Promise((resolve) => (release = resolve));
   await page.route(`${old}/health`, async (route) => {

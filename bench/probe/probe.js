@@ -64,10 +64,10 @@
   }
 
   function report() {
-    const nav = performance.getEntriesByType('navigation')[0];
-    const script = performance
-      .getEntriesByType('resource')
-      .find((entry) => entry.initiatorType === 'script' && !entry.name.endsWith('/probe.js'));
+    const nav = /** @type {PerformanceNavigationTiming | undefined} */ (performance.getEntriesByType('navigation')[0]);
+    const script = /** @type {PerformanceResourceTiming[]} */ (performance.getEntriesByType('resource')).find(
+      (entry) => entry.initiatorType === 'script' && !entry.name.endsWith('/probe.js'),
+    );
     const at = (t) => (t ? performance.timeOrigin + t : null);
     const slug = document.querySelector(FEATURED)?.getAttribute('href') ?? '#/projects';
     const routes = ['#/overview', '#/projects', slug, '#/apps', '#/skills', '#/experience', '#/resume',

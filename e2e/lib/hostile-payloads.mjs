@@ -66,7 +66,7 @@ export const PAYLOADS = {
     rebuild(v, (_k, x) => (x && typeof x === 'object' && !Array.isArray(x) ? ('id' in x ? { id: x.id } : {}) : x)),
   'numbers and objects for texts': (v) => {
     let n = 0;
-    return rebuild(v, (k, x) => (typeof x === 'string' ? (n++ % 2 ? { text: x } : 42) : x));
+    return rebuild(v, (_k, x) => (typeof x === 'string' ? (n++ % 2 ? { text: x } : 42) : x));
   },
   'objects for lists': (v) =>
     rebuild(v, (_k, x) => (Array.isArray(x) ? { 0: x[0], length: x.length } : x)),

@@ -26,6 +26,9 @@ async function listFiles(root, dir = root) {
   return out;
 }
 
+/** @returns {import('node:net').AddressInfo} the address a listening server took */
+const addressOf = (server) => /** @type {import('node:net').AddressInfo} */ (server.address());
+
 /** The policy text the build wrote to `file`. */
 export async function readPolicy(file) {
   let text;
@@ -67,11 +70,11 @@ export async function startStaticServer(root, { policyFile, port = 0, hosts = ['
   for (const host of hosts) {
     const server = createServer(onRequest);
     // The first address may pick the port; the others take the same one.
-    server.listen(servers.length ? servers[0].address().port : port, host);
+    server.listen(servers.length ? addressOf(servers[0]).port : port, host);
     await Promise.race([once(server, 'listening'), once(server, 'error').then(([err]) => Promise.reject(err))]);
     servers.push(server);
   }
-  const first = servers[0].address();
+  const first = addressOf(servers[0]);
   const authority = first.family === 'IPv6' ? `[${first.address}]` : first.address;
   return {
     url: `http://${authority}:${first.port}/`,

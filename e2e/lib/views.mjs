@@ -7,7 +7,12 @@ import { eventually } from './harness.mjs';
 
 const require = createRequire(import.meta.url);
 
-/** Opens `fragment` in a fresh page (optionally with a stored theme) and waits until nothing is loading. */
+/**
+ * Opens `fragment` in a fresh page (optionally with a stored theme) and waits until nothing is loading.
+ * @param {any} ctx
+ * @param {string} fragment
+ * @param {{ theme?: string, apiBase?: string }} [options]
+ */
 export async function openView(ctx, fragment, { theme, apiBase } = {}) {
   const page = await ctx.newPage();
   // Outside links open in tabs; they must never reach beyond this machine.

@@ -31,7 +31,6 @@ const T = {
   flutter: tech(2, 'Flutter'),
   firebase: tech(3, 'Firebase'),
   rust: tech(4, 'Rust'),
-  gtk: tech(5, 'GTK'),
   ts: tech(6, 'TypeScript'),
   react: tech(7, 'React'),
   preact: tech(8, 'Preact'),
@@ -180,6 +179,7 @@ export function buildFixtures({ origin, media }) {
     return project ? { ...r, project } : r;
   };
 
+  /** @param {Record<string, any>} project */
   const summaryOf = ({ description, liveUrl, gallery, publishedAt, ...summary }) => summary;
   const detailOf = (p) => ({
     ...p,

@@ -262,6 +262,8 @@ function listen(server, port, host) {
  * Starts the demo API on the loopback interface (IPv4, and IPv6 when there is
  * one). Resolves with { port, origin, faults, close() }. Rejects with the
  * listen error (EADDRINUSE when the port is taken).
+ *
+ * @param {{ port?: number, messagesFile?: string, enableFaults?: boolean, allowedOrigins?: string[] }} [options]
  */
 export async function startDemoApi({ port = 4000, messagesFile, enableFaults = false, allowedOrigins } = {}) {
   const faults = enableFaults ? createFaultSwitch() : undefined;

@@ -271,7 +271,8 @@ describe('fault switch', () => {
     await setFault({ path, bytesPerSecond: whole.length * 4, times: 1 });
     const paced = await get(path);
     const chunks = [];
-    for await (const chunk of paced.body) chunks.push(chunk);
+    // Node's web streams are async iterables, which the DOM's types do not say.
+    for await (const chunk of /** @type {AsyncIterable<Uint8Array>} */ (/** @type {unknown} */ (paced.body))) chunks.push(chunk);
     expect(chunks.length).toBeGreaterThan(2);
     expect(Buffer.concat(chunks.map((c) => Buffer.from(c)))).toEqual(whole);
 
