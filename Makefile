@@ -4,6 +4,10 @@ SHELL := /bin/bash
 .DEFAULT_GOAL := build
 
 NODE_STAMP := node_modules/.package-lock.json
+# The TypeScript side that Prettier keeps formatted: the page, its build
+# configuration, the browser tests, the demo API and the benchmarks' scripts.
+PRETTIER_FILES = $$(git ls-files 'ui/*.ts' 'ui/*.tsx' 'ui/*.css' '*.config.ts' 'e2e/*.mjs' 'e2e/*.ts' \
+  'tools/*.js' 'tools/*.mjs' 'bench/*.js' 'bench/*.mjs')
 
 .PHONY: deps build package run test test-host test-ui test-e2e test-package test-fuzz fuzz format lint bench bench-check clean
 
@@ -59,12 +63,14 @@ fuzz: deps
 
 format:
 	clang-format -i $$(git ls-files 'host/*.cc' 'host/*.h' 'bench/*.cc')
+	npx prettier --log-level warn --write $(PRETTIER_FILES)
 
 lint:
 	clang-format --dry-run --Werror $$(git ls-files 'host/*.cc' 'host/*.h' 'bench/*.cc')
 	run-clang-tidy -quiet -p build/debug $$(git ls-files 'host/src/*.cc') >/dev/null
 	npx tsc --noEmit
 	npx tsc --noEmit -p tsconfig.scripts.json
+	npx prettier --log-level warn --check $(PRETTIER_FILES)
 
 bench: deps
 	@bash bench/run
