@@ -31,8 +31,10 @@ if (report.ok) {
   const bridgeMs = median(report.rounds.map((round) => round.bridgeMs));
   const fetchMs = median(report.rounds.map((round) => round.fetchMs));
   result = { ...report, bridgeMs, fetchMs, ratio: bridgeMs / fetchMs };
-  console.error(`bridge: ${bridgeMs.toFixed(1)} ms per ${report.calls} app_info calls, ` +
-    `${fetchMs.toFixed(1)} ms per ${report.calls} fetches`);
+  console.error(
+    `bridge: ${bridgeMs.toFixed(1)} ms per ${report.calls} app_info calls, ` +
+      `${fetchMs.toFixed(1)} ms per ${report.calls} fetches`,
+  );
 } else {
   console.error(`bridge: ${report.error}`);
 }

@@ -17,5 +17,7 @@ const missed = budgeted.filter((figure) => figure.pass !== true);
 for (const figure of missed) {
   console.error(`bench-check: #${figure.id} ${figure.name}: ${figure.shown} (budget ${figure.budget})`);
 }
-console.error(`bench-check: ${budgeted.length - missed.length} of ${budgeted.length} budgets met (${results.generatedAt})`);
+console.error(
+  `bench-check: ${budgeted.length - missed.length} of ${budgeted.length} budgets met (${results.generatedAt})`,
+);
 process.exit(missed.length === 0 && budgeted.length > 0 ? 0 : 1);

@@ -77,7 +77,12 @@ function runOnce(subject) {
     await sleep(IDLE_MS);
     const after = treeCpu(pid);
     const seconds = (performance.now() - startedAt) / 1000;
-    return { settledMs, seconds, requestsWhileIdle: listener.requests.length - requestsBefore, ...difference(before, after, seconds) };
+    return {
+      settledMs,
+      seconds,
+      requestsWhileIdle: listener.requests.length - requestsBefore,
+      ...difference(before, after, seconds),
+    };
   });
 }
 
@@ -86,7 +91,8 @@ for (let round = 0; round < Number(options.runs); round += 1) {
   for (const subject of round % 2 ? [...SUBJECTS].reverse() : SUBJECTS) {
     const result = await runOnce(subject);
     runs[subject.name].push(result);
-    const shown = result.error ?? `${result.cpuPercent.toFixed(3)} % of a core, ${result.wakeupsPerSecond.toFixed(1)} wake-ups/s`;
+    const shown =
+      result.error ?? `${result.cpuPercent.toFixed(3)} % of a core, ${result.wakeupsPerSecond.toFixed(1)} wake-ups/s`;
     console.error(`idle: round ${round + 1} ${subject.name}: ${shown}`);
   }
 }

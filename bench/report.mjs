@@ -70,8 +70,7 @@ function bundleFigure(id, name, bundle, extension, limit) {
 function serveFigure(serve) {
   const budget = 'ratio ≤ 1.15';
   if (serve.error) return figure(3, 'Serving overhead (script)', { budget, error: serve.error });
-  const medianOf = (name) =>
-    serve.benchmarks.find((b) => b.run_name === name && b.aggregate_name === 'median');
+  const medianOf = (name) => serve.benchmarks.find((b) => b.run_name === name && b.aggregate_name === 'median');
   const served = medianOf('BM_ServePageRequest');
   const bare = medianOf('BM_BareBrotliDecompress');
   if (!served || !bare || serve.benchmarks.some((b) => b.error_occurred)) {
@@ -225,7 +224,7 @@ function growthFigure(growth) {
 }
 
 function completeFigure(startup) {
-  const name = 'Cold start to the dashboard complete, host / baseline\'s first request';
+  const name = "Cold start to the dashboard complete, host / baseline's first request";
   const error = enoughRuns(startup, ['probed', 'baseline']);
   if (error) return figure(11, name, { error });
   const line = startup.probed.timeline;
@@ -306,7 +305,9 @@ const results = {
   machine: {
     cores: cpus().length,
     loadAverageBefore: options['load-before'] ?? null,
-    loadAverageAfter: loadavg().map((l) => l.toFixed(2)).join(' '),
+    loadAverageAfter: loadavg()
+      .map((l) => l.toFixed(2))
+      .join(' '),
   },
   figures,
 };

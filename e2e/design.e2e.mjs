@@ -115,7 +115,11 @@ function placeholderColours(page, title) {
       probe.style.color = `var(${name})`;
       return rgba(getComputedStyle(probe).color);
     };
-    const colours = { elevated: token('--pt-elevated'), accent: token('--pt-accent'), accentAlt: token('--pt-accent-alt') };
+    const colours = {
+      elevated: token('--pt-elevated'),
+      accent: token('--pt-accent'),
+      accentAlt: token('--pt-accent-alt'),
+    };
     probe.remove();
     const card = [...document.querySelectorAll('main article')].find((a) => a.querySelector('h3')?.textContent === t);
     const initials = card.querySelector('.initials');

@@ -71,8 +71,10 @@ test('the notice closes with its Dismiss button', async (ctx) => {
 test('in a plain browser a download opens a tab and no notice appears', async (ctx) => {
   const page = await openView(ctx, '/apps');
   const first = page.locator('main ul.card > li').first();
-  assert.equal(await openedTab(page, () => first.getByRole('button', { name: 'Download' }).click()),
-    `${ctx.api.origin}${RELEASE}`);
+  assert.equal(
+    await openedTab(page, () => first.getByRole('button', { name: 'Download' }).click()),
+    `${ctx.api.origin}${RELEASE}`,
+  );
   await page.waitForTimeout(300);
   assert.equal(await notice(page).count(), 0);
 });

@@ -23,7 +23,11 @@ for (const [what, rule, text] of /** @type {[string, object, string | RegExp][]}
   ['the API message', { status: 503, json: { message: 'Skills are being updated' } }, 'Skills are being updated'],
   ['a list of messages joined', { status: 422, json: { message: ['one', 'two'] } }, 'one,two'],
   ['a success that is not JSON', { status: 200, body: 'not json', contentType: 'text/plain' }, /JSON/],
-  ['a dropped connection', { drop: true }, 'Cannot reach the API at http://localhost:4000/api/v1. Is the backend running?'],
+  [
+    'a dropped connection',
+    { drop: true },
+    'Cannot reach the API at http://localhost:4000/api/v1. Is the backend running?',
+  ],
 ])) {
   test(`a load failing with ${what} shows it in place`, async (ctx) => {
     ctx.api.fault({ path: '/skills', ...rule });
@@ -71,7 +75,10 @@ test('an API base outside the policy fails as unreachable, and no request leaves
       await errorCard(page).locator('p').textContent(),
       `Cannot reach the API at ${base}. Is the backend running?`,
     );
-    assert.ok(page.consoleErrors.some((e) => /Content Security Policy/.test(e)), page.consoleErrors.join('\n'));
+    assert.ok(
+      page.consoleErrors.some((e) => /Content Security Policy/.test(e)),
+      page.consoleErrors.join('\n'),
+    );
     assert.equal(reached, 0);
   } finally {
     await new Promise((resolve) => {
@@ -140,11 +147,13 @@ test('a load that hangs: after a while the line names the API base and offers Re
   await (await requests[0].response()).finished();
   // Let the page take in that answer: a few turns of its event loop (its timers are not needed for that).
   for (let i = 0; i < 3; i++) {
-    await page.evaluate(() => new Promise((resolve) => {
-      const channel = new MessageChannel();
-      channel.port1.onmessage = resolve;
-      channel.port2.postMessage(0);
-    }).then(() => undefined));
+    await page.evaluate(() =>
+      new Promise((resolve) => {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = resolve;
+        channel.port2.postMessage(0);
+      }).then(() => undefined),
+    );
   }
   assert.equal(await errorCard(page).count(), 0);
   assert.ok((await page.locator('main').innerText()).includes('TypeScript'));

@@ -75,21 +75,26 @@ function overflowing() {
 }
 
 for (const theme of ['dark', 'light']) {
-  test(`layout: every view fits at 960×615 and 1280×795 in the ${theme} theme`, async (ctx) => {
-    const found = [];
-    for (const viewport of SIZES) {
-      const page = await ctx.newPage({ viewport });
-      await page.addInitScript((t) => localStorage.setItem('portfolio.theme', t), theme);
-      for (const [name, route] of VIEWS) {
-        await page.goto(ctx.url(route));
-        await page.locator('main h1').first().waitFor();
-        await settled(page);
-        if (route.includes('slug=')) await page.getByRole('button', { name: 'Copy SHA-256' }).first().waitFor();
-        await animationsDone(page);
-        for (const problem of await page.evaluate(overflowing)) found.push(`${viewport.width}×${viewport.height} ${route}: ${problem}`);
-        if (viewport.width === 960) await ctx.screenshot(page, `min-${theme}-${name}`);
+  test(
+    `layout: every view fits at 960×615 and 1280×795 in the ${theme} theme`,
+    async (ctx) => {
+      const found = [];
+      for (const viewport of SIZES) {
+        const page = await ctx.newPage({ viewport });
+        await page.addInitScript((t) => localStorage.setItem('portfolio.theme', t), theme);
+        for (const [name, route] of VIEWS) {
+          await page.goto(ctx.url(route));
+          await page.locator('main h1').first().waitFor();
+          await settled(page);
+          if (route.includes('slug=')) await page.getByRole('button', { name: 'Copy SHA-256' }).first().waitFor();
+          await animationsDone(page);
+          for (const problem of await page.evaluate(overflowing))
+            found.push(`${viewport.width}×${viewport.height} ${route}: ${problem}`);
+          if (viewport.width === 960) await ctx.screenshot(page, `min-${theme}-${name}`);
+        }
       }
-    }
-    assert.equal(found.length, 0, `\n${found.join('\n')}`);
-  }, { timeoutMs: 180_000 });
+      assert.equal(found.length, 0, `\n${found.join('\n')}`);
+    },
+    { timeoutMs: 180_000 },
+  );
 }

@@ -58,7 +58,10 @@ function withTimeout(promise, ms, name) {
 
 const cleanups = [];
 async function stopAll() {
-  while (cleanups.length) await cleanups.pop()().catch(() => {});
+  while (cleanups.length)
+    await cleanups
+      .pop()()
+      .catch(() => {});
 }
 for (const signal of ['SIGINT', 'SIGTERM']) {
   process.on(signal, () => stopAll().then(() => process.exit(130)));
@@ -90,9 +93,7 @@ async function main() {
   cleanups.push(() => browser.close());
   await mkdir(SCREENSHOTS, { recursive: true });
 
-  const suiteFiles = (await readdir(join(ROOT, 'e2e')))
-    .filter((f) => f.endsWith('.e2e.mjs'))
-    .sort();
+  const suiteFiles = (await readdir(join(ROOT, 'e2e'))).filter((f) => f.endsWith('.e2e.mjs')).sort();
   for (const file of suiteFiles) {
     await collect(file, () => import(pathToFileURL(join(ROOT, 'e2e', file)).href));
   }
@@ -131,15 +132,27 @@ async function main() {
     };
     const label = labelOf(t);
     try {
-      await withTimeout(Promise.resolve().then(() => t.fn(ctx)), t.timeoutMs, label);
+      await withTimeout(
+        Promise.resolve().then(() => t.fn(ctx)),
+        t.timeoutMs,
+        label,
+      );
       const crashes = pages.flatMap((p) => p.pageErrors);
       if (crashes.length) throw new Error(`uncaught page error: ${crashes.join(' | ')}`);
       console.log(`  ✓ ${label}`);
     } catch (err) {
       failures.push(label);
-      console.log(`  ✗ ${label}\n      ${String(err?.stack ?? err).split('\n').slice(0, 6).join('\n      ')}`);
+      console.log(
+        `  ✗ ${label}\n      ${String(err?.stack ?? err)
+          .split('\n')
+          .slice(0, 6)
+          .join('\n      ')}`,
+      );
     } finally {
-      while (owned.length) await owned.pop()().catch(() => {});
+      while (owned.length)
+        await owned
+          .pop()()
+          .catch(() => {});
       api.clearFaults();
     }
   }

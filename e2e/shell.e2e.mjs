@@ -5,8 +5,7 @@ import { eventually, test } from './lib/harness.mjs';
 
 const rootTheme = (page) => page.evaluate(() => document.documentElement.getAttribute('data-theme'));
 const bodyBackground = (page) => page.evaluate(() => getComputedStyle(document.body).backgroundColor);
-const activeEntries = (page) =>
-  page.$$eval('aside a[aria-current="page"]', (links) => links.map((a) => a.textContent));
+const activeEntries = (page) => page.$$eval('aside a[aria-current="page"]', (links) => links.map((a) => a.textContent));
 const themeSwitch = (page) => page.locator('aside button', { hasText: /theme$/ });
 
 async function openShell(page, url) {
@@ -103,7 +102,7 @@ for (const [fragment, active, shown] of [
     const page = await ctx.newPage();
     await openShell(page, ctx.url(fragment));
     assert.deepEqual(await activeEntries(page), active);
-    assert.equal(await page.locator('main > div > *').count() > 0, shown);
+    assert.equal((await page.locator('main > div > *').count()) > 0, shown);
     await themeSwitch(page).click();
     assert.equal(await rootTheme(page), 'light');
   });

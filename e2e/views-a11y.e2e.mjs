@@ -9,7 +9,17 @@ import assert from 'node:assert/strict';
 import { test } from './lib/harness.mjs';
 import { openView, seriousViolations } from './lib/views.mjs';
 
-const ROUTES = ['/', '/overview', '/projects?slug=tidepool', '/apps', '/skills', '/experience', '/resume', '/contact', '/settings'];
+const ROUTES = [
+  '/',
+  '/overview',
+  '/projects?slug=tidepool',
+  '/apps',
+  '/skills',
+  '/experience',
+  '/resume',
+  '/contact',
+  '/settings',
+];
 
 // Chromium's role names for buttons, links, text fields and images.
 const NAMED_ROLES = new Set(['button', 'link', 'textbox', 'searchbox', 'combobox', 'image', 'img']);
@@ -44,8 +54,15 @@ for (const theme of ['dark', 'light']) {
     }
     assert.deepEqual(unnamed, []);
     // The cards are reached by their projects' titles, as links and as buttons.
-    for (const expected of ['/ link Tidepool', '/projects?slug=tidepool button Ledgerline', '/projects?slug=tidepool searchbox Search projects or tech']) {
-      assert.ok(named.has(expected), `no ${expected} among ${[...named.keys()].filter((k) => k.startsWith(expected.split(' ')[0])).join(' | ')}`);
+    for (const expected of [
+      '/ link Tidepool',
+      '/projects?slug=tidepool button Ledgerline',
+      '/projects?slug=tidepool searchbox Search projects or tech',
+    ]) {
+      assert.ok(
+        named.has(expected),
+        `no ${expected} among ${[...named.keys()].filter((k) => k.startsWith(expected.split(' ')[0])).join(' | ')}`,
+      );
     }
   });
 
@@ -56,7 +73,11 @@ for (const theme of ['dark', 'light']) {
       await page.goto(ctx.url(route));
       await page.locator('main h1').first().waitFor();
       await page.waitForFunction(() => !document.querySelector('main')?.textContent.includes('Loading…'));
-      found.push(...(await seriousViolations(page, { paletteColours: ['--pt-subtle', '--pt-accent'] })).map((v) => `${route}: ${v}`));
+      found.push(
+        ...(await seriousViolations(page, { paletteColours: ['--pt-subtle', '--pt-accent'] })).map(
+          (v) => `${route}: ${v}`,
+        ),
+      );
     }
     assert.deepEqual(found, []);
   });

@@ -10,16 +10,24 @@ test('applications: gallery, every release with its meta line, checksum and down
   const page = await openView(ctx, '/apps');
   await eventually(async () =>
     assert.deepEqual(await page.locator('main article h3').allInnerTexts(), [
-      'Tidepool', 'Fieldnotes', 'Wayfinder', 'Ledgerline', 'Quay', 'Cuecard',
+      'Tidepool',
+      'Fieldnotes',
+      'Wayfinder',
+      'Ledgerline',
+      'Quay',
+      'Cuecard',
     ]),
   );
   const text = await mainText(page);
   includes('APPLICATION GALLERY Applications')(text);
   includes('Downloads')(text);
   assert.equal(await rows(page).count(), 10);
-  const date = (iso) => new Date(iso).toLocaleDateString('en-US', { day: 'numeric', month: 'numeric', year: 'numeric' });
+  const date = (iso) =>
+    new Date(iso).toLocaleDateString('en-US', { day: 'numeric', month: 'numeric', year: 'numeric' });
   const first = (await rows(page).first().innerText()).replace(/\s+/g, ' ');
-  includes(`Ledgerline v1.8.0 LINUX · ${date('2025-02-11T10:00:00Z')} · 39.3 KB · 1284 downloads sha256 a83e8f52`)(first);
+  includes(`Ledgerline v1.8.0 LINUX · ${date('2025-02-11T10:00:00Z')} · 39.3 KB · 1284 downloads sha256 a83e8f52`)(
+    first,
+  );
   // A release with no file, no project and no download address.
   const archived = (await rows(page).last().innerText()).replace(/\s+/g, ' ');
   assert.equal(archived, `v0.1.0 WINDOWS · ${date('2019-09-01T09:00:00Z')} · 12 downloads`);
@@ -48,7 +56,11 @@ test('applications: platform chips filter the loaded list without a request', as
     await chip(page, label).click();
     assert.equal(await chip(page, label).getAttribute('aria-pressed'), 'true');
     const shown = await rows(page).locator('p.text-xs').allInnerTexts();
-    assert.deepEqual(shown.map((t) => t.split(' · ')[0]), platforms, label);
+    assert.deepEqual(
+      shown.map((t) => t.split(' · ')[0]),
+      platforms,
+      label,
+    );
   }
   assert.equal(requests, 0);
 });
@@ -57,7 +69,13 @@ test('applications: empty lists show their notices', async (ctx) => {
   ctx.api.fault([
     { path: '/projects?pageSize=100&category=flutter-apps', json: { items: [], total: 0 } },
     { path: '/projects?pageSize=100&category=desktop-apps', json: { items: [], total: 0 } },
-    { path: '/releases?pageSize=100', json: { items: [{ id: 1, platform: 'LINUX', version: '1', releasedAt: '2024-01-01', downloadCount: 3 }], total: 1 } },
+    {
+      path: '/releases?pageSize=100',
+      json: {
+        items: [{ id: 1, platform: 'LINUX', version: '1', releasedAt: '2024-01-01', downloadCount: 3 }],
+        total: 1,
+      },
+    },
   ]);
   const page = await openView(ctx, '/apps');
   includes('No Flutter or desktop applications have been published yet.')(await mainText(page));
@@ -83,7 +101,11 @@ test('applications: failures show the error card; Retry reloads only that list',
 
 for (const [where, fragment, scope] of /** @type {[string, string, (page: any) => any][]} */ ([
   ['a download row on Applications', '/apps', (page) => rows(page).first()],
-  ['a release in the project detail', '/projects?slug=ledgerline', (page) => page.getByRole('complementary', { name: 'Project details' })],
+  [
+    'a release in the project detail',
+    '/projects?slug=ledgerline',
+    (page) => page.getByRole('complementary', { name: 'Project details' }),
+  ],
 ])) {
   test(`checksums: the copy button of ${where} copies exactly the 64 hex digits`, async (ctx) => {
     const page = await ctx.newPage({ permissions: ['clipboard-read', 'clipboard-write'] });
@@ -111,7 +133,16 @@ test('checksums: a release whose checksum is not 64 hex digits gets no copy butt
   ctx.api.fault({
     path: '/releases?pageSize=100',
     json: {
-      items: [{ id: 1, platform: 'LINUX', version: '1', releasedAt: '2024-01-01', downloadCount: 3, file: { size: 10, checksumSha256: 'sha256:abc' } }],
+      items: [
+        {
+          id: 1,
+          platform: 'LINUX',
+          version: '1',
+          releasedAt: '2024-01-01',
+          downloadCount: 3,
+          file: { size: 10, checksumSha256: 'sha256:abc' },
+        },
+      ],
       total: 1,
     },
   });

@@ -53,9 +53,15 @@ test('resume: the CV button opens the document; education cards with periods and
 });
 
 test('resume: without a CV the notice shows; a failed profile shows neither', async (ctx) => {
-  ctx.api.fault({ path: '/profile', json: { fullName: 'A', location: '', roles: [], expertise: [], socials: {} }, times: 1 });
+  ctx.api.fault({
+    path: '/profile',
+    json: { fullName: 'A', location: '', roles: [], expertise: [], socials: {} },
+    times: 1,
+  });
   const page = await openView(ctx, '/resume');
-  includes("The CV PDF hasn't been uploaded yet — it can be added from the admin dashboard (Profile & CV).")(await mainText(page));
+  includes("The CV PDF hasn't been uploaded yet — it can be added from the admin dashboard (Profile & CV).")(
+    await mainText(page),
+  );
   assert.equal(await page.getByRole('button', { name: 'Open CV (PDF)' }).count(), 0);
 
   ctx.api.fault({ path: '/profile', status: 500 });

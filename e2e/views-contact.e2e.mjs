@@ -4,18 +4,25 @@ import { readFile } from 'node:fs/promises';
 import { eventually, test } from './lib/harness.mjs';
 import { includes, mainText, openView, until } from './lib/views.mjs';
 
-const GOOD = { Name: 'Ada Lovelace', Email: 'ada@example.org', 'Subject (optional)': '', Message: 'Hello there, Arin!' };
+const GOOD = {
+  Name: 'Ada Lovelace',
+  Email: 'ada@example.org',
+  'Subject (optional)': '',
+  Message: 'Hello there, Arin!',
+};
 
 async function fill(page, values) {
   for (const [label, value] of Object.entries(values)) await page.getByLabel(label).fill(value);
 }
 
-const fieldValues = (page) =>
-  Promise.all(Object.keys(GOOD).map((label) => page.getByLabel(label).inputValue()));
+const fieldValues = (page) => Promise.all(Object.keys(GOOD).map((label) => page.getByLabel(label).inputValue()));
 
 async function storedMessages(ctx) {
   const text = await readFile(ctx.api.messagesFile, 'utf8').catch(() => '');
-  return text.split('\n').filter(Boolean).map((line) => JSON.parse(line));
+  return text
+    .split('\n')
+    .filter(Boolean)
+    .map((line) => JSON.parse(line));
 }
 
 /** Counts the POSTs the page makes to /messages. */
@@ -100,7 +107,12 @@ test('contact: a success whose body is not JSON is reported as a failure', async
   assert.equal(await status.evaluate((el) => el.classList.contains('text-danger')), true);
 });
 
-const DRAFT = { Name: 'Grace Hopper', Email: 'grace@example.org', 'Subject (optional)': 'Compilers', Message: 'Half a thought about' };
+const DRAFT = {
+  Name: 'Grace Hopper',
+  Email: 'grace@example.org',
+  'Subject (optional)': 'Compilers',
+  Message: 'Half a thought about',
+};
 
 /** Opens the contact view in `page` and waits for its form. */
 async function showContact(ctx, page) {

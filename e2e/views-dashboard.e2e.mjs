@@ -57,8 +57,22 @@ test('dashboard: a failed profile shows the error card in the hero; Retry recove
 test('dashboard edge cases: empty categories count 0, notes never end in half a character', async (ctx) => {
   const notes = `${'a'.repeat(79)}😀 and more`;
   ctx.api.fault([
-    { path: '/categories', json: [{ slug: 'x', name: 'X', projectCount: 0 }, { slug: 'y', name: 'Y' }] },
-    { path: '/releases?pageSize=100', json: { items: [{ id: 1, platform: 'LINUX', version: '2.0', releasedAt: '2025-01-01', downloadCount: 0, releaseNotes: notes }], total: 250 } },
+    {
+      path: '/categories',
+      json: [
+        { slug: 'x', name: 'X', projectCount: 0 },
+        { slug: 'y', name: 'Y' },
+      ],
+    },
+    {
+      path: '/releases?pageSize=100',
+      json: {
+        items: [
+          { id: 1, platform: 'LINUX', version: '2.0', releasedAt: '2025-01-01', downloadCount: 0, releaseNotes: notes },
+        ],
+        total: 250,
+      },
+    },
   ]);
   const page = await openView(ctx, '/');
   await until(page, includes('CATEGORIES 0'));
@@ -85,7 +99,9 @@ test('overview shows the profile, socials through the browser, roles, expertise 
   ]) {
     includes(expected)(text);
   }
-  const socials = page.locator('main button', { hasText: /^(github|linkedin|personal site|email|mastodon|dribbble)$/i });
+  const socials = page.locator('main button', {
+    hasText: /^(github|linkedin|personal site|email|mastodon|dribbble)$/i,
+  });
   assert.deepEqual(await socials.allInnerTexts(), ['Github', 'Linkedin', 'Personal Site', 'Email']);
   assert.equal(await openedTab(page, () => socials.first().click()), 'https://github.com/arinvesk');
   assert.equal(await page.locator('main img').getAttribute('src'), `${ctx.api.origin}/files/avatar.png`);

@@ -20,14 +20,20 @@ const VIEWS = [
   { route: '/projects?slug=tidepool', answers: ['/categories', '/projects?pageSize=100', '/projects/tidepool'] },
   {
     route: '/apps',
-    answers: ['/projects?pageSize=100&category=flutter-apps', '/projects?pageSize=100&category=desktop-apps', '/releases?pageSize=100'],
+    answers: [
+      '/projects?pageSize=100&category=flutter-apps',
+      '/projects?pageSize=100&category=desktop-apps',
+      '/releases?pageSize=100',
+    ],
   },
   { route: '/skills', answers: ['/skills'] },
   { route: '/experience', answers: ['/experience'] },
   { route: '/resume', answers: ['/profile', '/education'] },
   {
     route: '/contact',
-    answers: [{ path: '/messages', method: 'POST', status: 422, body: { message: ['The server refused this message'] } }],
+    answers: [
+      { path: '/messages', method: 'POST', status: 422, body: { message: ['The server refused this message'] } },
+    ],
     act: submitContact,
   },
   {
@@ -61,7 +67,9 @@ async function visit(page, view) {
   }
   // Press what the view offers (outside links, downloads, chips, cards), a bounded number.
   await page.evaluate(() => {
-    const buttons = [.../** @type {NodeListOf<HTMLButtonElement>} */ (document.querySelectorAll('main button'))].filter((b) => !/Retry|Send|Save/.test(b.textContent));
+    const buttons = [.../** @type {NodeListOf<HTMLButtonElement>} */ (document.querySelectorAll('main button'))].filter(
+      (b) => !/Retry|Send|Save/.test(b.textContent),
+    );
     for (const b of buttons.slice(0, 40)) b.click();
   });
   await settled(page);
@@ -80,37 +88,49 @@ async function visit(page, view) {
 
 // One test per payload; it visits every view in turn in one page.
 for (const [name, transform] of Object.entries(PAYLOADS)) {
-  test(`every view with ${name}`, async (ctx) => {
-    const rules = [];
-    for (const view of VIEWS) rules.push(...(await faultsFor(ctx, view, transform)));
-    ctx.api.fault(rules);
-    const page = await ctx.newPage();
-    await page.context().route(/^https?:\/\/(?!(localhost|127\.0\.0\.1)[:/])/, (route) => route.abort());
-    const dialogs = [];
-    page.on('dialog', (d) => {
-      dialogs.push(d.message());
-      d.dismiss().catch(() => {});
-    });
-    // Record what the page asks the browser to open. Opening real tabs is
-    // covered by the per-view suites; here dozens of them would only cost time.
-    await page.addInitScript(() => {
-      window.__opened = [];
-      window.open = (url) => {
-        window.__opened.push(String(url));
-        return null;
-      };
-    });
-    await page.goto(ctx.url('/nowhere'));
-    for (const view of VIEWS) {
-      const report = await visit(page, view);
-      const where = `${view.route} with ${name}`;
-      assert.equal(report.pwned, undefined, `${where}: an injected script ran`);
-      assert.deepEqual(dialogs, [], where);
-      assert.equal(report.navEntries, 8, `${where}: the sidebar is gone`);
-      assert.ok(report.heading > 0, `${where}: the view shows neither its heading nor an error card`);
-      assert.deepEqual(report.links.filter((v) => UNSAFE.test(v)), [], where);
-      assert.deepEqual(report.opened.filter((v) => UNSAFE.test(v)), [], where);
-      assert.deepEqual(page.pageErrors, [], where);
-    }
-  }, { timeoutMs: 240_000 }); // ten thousand cards and rows on a busy machine
+  test(
+    `every view with ${name}`,
+    async (ctx) => {
+      const rules = [];
+      for (const view of VIEWS) rules.push(...(await faultsFor(ctx, view, transform)));
+      ctx.api.fault(rules);
+      const page = await ctx.newPage();
+      await page.context().route(/^https?:\/\/(?!(localhost|127\.0\.0\.1)[:/])/, (route) => route.abort());
+      const dialogs = [];
+      page.on('dialog', (d) => {
+        dialogs.push(d.message());
+        d.dismiss().catch(() => {});
+      });
+      // Record what the page asks the browser to open. Opening real tabs is
+      // covered by the per-view suites; here dozens of them would only cost time.
+      await page.addInitScript(() => {
+        window.__opened = [];
+        window.open = (url) => {
+          window.__opened.push(String(url));
+          return null;
+        };
+      });
+      await page.goto(ctx.url('/nowhere'));
+      for (const view of VIEWS) {
+        const report = await visit(page, view);
+        const where = `${view.route} with ${name}`;
+        assert.equal(report.pwned, undefined, `${where}: an injected script ran`);
+        assert.deepEqual(dialogs, [], where);
+        assert.equal(report.navEntries, 8, `${where}: the sidebar is gone`);
+        assert.ok(report.heading > 0, `${where}: the view shows neither its heading nor an error card`);
+        assert.deepEqual(
+          report.links.filter((v) => UNSAFE.test(v)),
+          [],
+          where,
+        );
+        assert.deepEqual(
+          report.opened.filter((v) => UNSAFE.test(v)),
+          [],
+          where,
+        );
+        assert.deepEqual(page.pageErrors, [], where);
+      }
+    },
+    { timeoutMs: 240_000 },
+  ); // ten thousand cards and rows on a busy machine
 }

@@ -12,7 +12,13 @@ test('projects: the grid, search and category chips', async (ctx) => {
   assert.equal((await cardTitles(page)).length, 13);
   // Only categories that hold projects get a chip.
   const chips = page.locator('main button[aria-pressed]');
-  assert.deepEqual(await chips.allInnerTexts(), ['All', 'Flutter Apps', 'Desktop Apps', 'Web Platforms', 'Open Source']);
+  assert.deepEqual(await chips.allInnerTexts(), [
+    'All',
+    'Flutter Apps',
+    'Desktop Apps',
+    'Web Platforms',
+    'Open Source',
+  ]);
 
   const search = page.getByPlaceholder('Search projects or tech…');
   for (const [query, expected] of /** @type {[string, string[]][]} */ ([
@@ -32,8 +38,7 @@ test('projects: the grid, search and category chips', async (ctx) => {
   assert.equal(await chips.filter({ hasText: 'Desktop Apps' }).getAttribute('aria-pressed'), 'true');
 });
 
-const eventuallyTitles = (page, expected) =>
-  eventually(async () => assert.deepEqual(await cardTitles(page), expected));
+const eventuallyTitles = (page, expected) => eventually(async () => assert.deepEqual(await cardTitles(page), expected));
 
 test('projects: #/projects?slug= opens the detail with gallery, releases and downloads', async (ctx) => {
   const page = await openView(ctx, '/projects?slug=ledgerline');
@@ -59,7 +64,10 @@ test('projects: #/projects?slug= opens the detail with gallery, releases and dow
     await openedTab(page, () => downloads.first().click()),
     `${ctx.api.origin}/files/releases/ledgerline-1.8.0-x86_64.tar.gz`,
   );
-  assert.equal(await openedTab(page, () => panel.getByRole('button', { name: 'Visit site' }).click()), 'https://ledgerline.arinvesk.dev/');
+  assert.equal(
+    await openedTab(page, () => panel.getByRole('button', { name: 'Visit site' }).click()),
+    'https://ledgerline.arinvesk.dev/',
+  );
   // The active card is marked, and the grid narrows to two columns.
   assert.equal(await page.locator('main article.border-accent h3').innerText(), 'Ledgerline');
 });
@@ -85,7 +93,7 @@ test('projects: selecting, replacing and closing the detail steps through the hi
 test('projects: an unknown slug shows the error card in the panel, which still closes', async (ctx) => {
   const page = await openView(ctx, '/projects?slug=no-such-project');
   const panel = page.getByRole('complementary', { name: 'Project details' });
-  includes('Project not found')((await panel.innerText()));
+  includes('Project not found')(await panel.innerText());
   await panel.getByRole('button', { name: 'Close details' }).click();
   assert.equal(await panel.count(), 0);
   // slug= with an empty value opens nothing.

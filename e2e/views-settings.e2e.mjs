@@ -17,9 +17,9 @@ test('settings: the default shows; saving strips one trailing slash and tests /h
   const page = await openView(ctx, '/settings');
   includes('PREFERENCES Settings')(await mainText(page));
   assert.equal(await field(page).inputValue(), ctx.api.base);
-  includes(`Default: ${ctx.api.base}. Leave empty and save to go back to it; use http://localhost:4000/api/v1 for the local Docker stack.`)(
-    await mainText(page),
-  );
+  includes(
+    `Default: ${ctx.api.base}. Leave empty and save to go back to it; use http://localhost:4000/api/v1 for the local Docker stack.`,
+  )(await mainText(page));
   const health = page.waitForRequest((r) => r.url().endsWith('/health'));
   await saveAndTest(page, `${ctx.api.base}/`);
   assert.equal((await health).url(), `${ctx.api.base}/health`);
@@ -42,7 +42,10 @@ test('settings: a new base applies to every later request; Reset goes back witho
   page.on('request', (r) => urls.push(r.url()));
   await page.getByRole('link', { name: 'Skills' }).click();
   await until(page, includes('Served from the other base'));
-  assert.deepEqual(urls.filter((u) => u.startsWith(ctx.api.origin)), [`${alt}/skills`]);
+  assert.deepEqual(
+    urls.filter((u) => u.startsWith(ctx.api.origin)),
+    [`${alt}/skills`],
+  );
 
   await page.getByRole('link', { name: 'Settings' }).click();
   assert.equal(await field(page).inputValue(), alt);

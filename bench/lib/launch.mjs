@@ -82,7 +82,11 @@ export function launchUnderXvfb({ argv, env, workDir, watchMaps = false }) {
 
   function mapsMs() {
     try {
-      return readFileSync(mapsFile, 'utf8').trim().split('\n').filter(Boolean).map((s) => Number(s) * 1000);
+      return readFileSync(mapsFile, 'utf8')
+        .trim()
+        .split('\n')
+        .filter(Boolean)
+        .map((s) => Number(s) * 1000);
     } catch {
       return [];
     }

@@ -70,8 +70,18 @@
     );
     const at = (t) => (t ? performance.timeOrigin + t : null);
     const slug = document.querySelector(FEATURED)?.getAttribute('href') ?? '#/projects';
-    const routes = ['#/overview', '#/projects', slug, '#/apps', '#/skills', '#/experience', '#/resume',
-      '#/contact', '#/settings', '#/'];
+    const routes = [
+      '#/overview',
+      '#/projects',
+      slug,
+      '#/apps',
+      '#/skills',
+      '#/experience',
+      '#/resume',
+      '#/contact',
+      '#/settings',
+      '#/',
+    ];
     post('timeline', {
       ...marks,
       timeOriginMs: performance.timeOrigin,

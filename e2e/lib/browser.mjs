@@ -45,8 +45,6 @@ export function watchPage(page) {
 export async function settled(page) {
   await page.waitForLoadState('networkidle');
   await page.waitForFunction(() =>
-    document
-      .getAnimations()
-      .every((a) => a.playState !== 'running' || a.effect?.getTiming().iterations === Infinity),
+    document.getAnimations().every((a) => a.playState !== 'running' || a.effect?.getTiming().iterations === Infinity),
   );
 }

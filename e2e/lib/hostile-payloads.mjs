@@ -16,9 +16,28 @@ export const BAD_ADDRESSES = [
 const LINK_KEYS = new Set(['url', 'downloadUrl', 'liveUrl']);
 const DATE_KEYS = new Set(['releasedAt', 'startDate', 'endDate']);
 const OPTIONAL_KEYS = new Set([
-  'bio', 'availableForWork', 'avatar', 'resume', 'projectCount', 'summary', 'category', 'cover',
-  'featured', 'description', 'liveUrl', 'alt', 'downloadUrl', 'releaseNotes', 'file', 'project',
-  'level', 'startDate', 'endDate', 'isCurrent', 'field', 'grade',
+  'bio',
+  'availableForWork',
+  'avatar',
+  'resume',
+  'projectCount',
+  'summary',
+  'category',
+  'cover',
+  'featured',
+  'description',
+  'liveUrl',
+  'alt',
+  'downloadUrl',
+  'releaseNotes',
+  'file',
+  'project',
+  'level',
+  'startDate',
+  'endDate',
+  'isCurrent',
+  'field',
+  'grade',
 ]);
 const BAD_DATES = ['not a date', '2024-13-45T99:00:00Z', '', 'yesterday'];
 const HUGE = 10_000;
@@ -68,8 +87,7 @@ export const PAYLOADS = {
     let n = 0;
     return rebuild(v, (_k, x) => (typeof x === 'string' ? (n++ % 2 ? { text: x } : 42) : x));
   },
-  'objects for lists': (v) =>
-    rebuild(v, (_k, x) => (Array.isArray(x) ? { 0: x[0], length: x.length } : x)),
+  'objects for lists': (v) => rebuild(v, (_k, x) => (Array.isArray(x) ? { 0: x[0], length: x.length } : x)),
   'empty lists': (v) => rebuild(v, (_k, x) => (Array.isArray(x) ? [] : x)),
   '10,000-item lists': (v) => {
     // Only the outer lists grow; nested ones stay as they are, so the body stays a few MB.
@@ -80,7 +98,9 @@ export const PAYLOADS = {
   },
   '100 KB texts': (v) =>
     rebuild(firstItems(v, 3), (k, x) =>
-      typeof x === 'string' && !LINK_KEYS.has(k) && x.length >= 8 ? x.repeat(Math.ceil(LONG / x.length)).slice(0, LONG) : x,
+      typeof x === 'string' && !LINK_KEYS.has(k) && x.length >= 8
+        ? x.repeat(Math.ceil(LONG / x.length)).slice(0, LONG)
+        : x,
     ),
   'HTML and script in texts': (v) =>
     rebuild(v, (k, x) => (typeof x === 'string' && !LINK_KEYS.has(k) ? `${x}${MARKUP}` : x)),

@@ -49,7 +49,14 @@ export async function startStaticServer(root, { policyFile, port = 0, hosts = ['
   const policy = await readPolicy(policyFile);
   const files = new Map();
   for (const full of await listFiles(root)) {
-    files.set('/' + full.slice(root.length + 1).split(sep).join('/'), await readFile(full));
+    files.set(
+      '/' +
+        full
+          .slice(root.length + 1)
+          .split(sep)
+          .join('/'),
+      await readFile(full),
+    );
   }
 
   const onRequest = (req, res) => {
@@ -60,7 +67,10 @@ export async function startStaticServer(root, { policyFile, port = 0, hosts = ['
       path = '';
     }
     const found = files.has(path) ? path : files.has(path + '.html') ? path + '.html' : '/index.html';
-    const headers = { 'Content-Type': TYPES[extname(found)] ?? 'application/octet-stream', 'Cache-Control': 'no-store' };
+    const headers = {
+      'Content-Type': TYPES[extname(found)] ?? 'application/octet-stream',
+      'Cache-Control': 'no-store',
+    };
     if (found.endsWith('.html')) headers['Content-Security-Policy'] = policy;
     res.writeHead(200, headers);
     res.end(files.get(found));

@@ -49,14 +49,12 @@ export function until(page, check) {
   });
 }
 
-export const includes = (needle) => (text) => assert.ok(text.includes(needle), `missing: ${needle}\n--- in ---\n${text.slice(0, 2000)}`);
+export const includes = (needle) => (text) =>
+  assert.ok(text.includes(needle), `missing: ${needle}\n--- in ---\n${text.slice(0, 2000)}`);
 
 /** Runs `act` and resolves with the address that the new tab it opens navigates to. */
 export async function openedTab(page, act) {
-  const [request] = await Promise.all([
-    page.context().waitForEvent('request', (r) => r.isNavigationRequest()),
-    act(),
-  ]);
+  const [request] = await Promise.all([page.context().waitForEvent('request', (r) => r.isNavigationRequest()), act()]);
   return request.url();
 }
 

@@ -130,8 +130,7 @@ export function tarGz(entries) {
 /** A one-page PDF showing the given lines (ASCII text only). */
 export function pdf(lines) {
   const escaped = lines.map((l) => l.replace(/[\\()]/g, (c) => '\\' + c));
-  const content =
-    'BT /F1 12 Tf 72 760 Td 16 TL\n' + escaped.map((l) => `(${l}) Tj T*`).join('\n') + '\nET';
+  const content = 'BT /F1 12 Tf 72 760 Td 16 TL\n' + escaped.map((l) => `(${l}) Tj T*`).join('\n') + '\nET';
   const objects = [
     '<< /Type /Catalog /Pages 2 0 R >>',
     '<< /Type /Pages /Kids [3 0 R] /Count 1 >>',

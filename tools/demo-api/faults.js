@@ -56,9 +56,7 @@ export function createFaultSwitch() {
     /** The rule that applies to this request, counting it as used; or undefined. */
     take(method, url) {
       const keys = candidates(url);
-      const rule = rules.find(
-        (r) => keys.includes(r.path) && (!r.method || r.method.toUpperCase() === method),
-      );
+      const rule = rules.find((r) => keys.includes(r.path) && (!r.method || r.method.toUpperCase() === method));
       if (!rule) return undefined;
       if (rule.times !== undefined && --rule.times <= 0) rules = rules.filter((r) => r !== rule);
       return rule;

@@ -28,7 +28,9 @@ if (!Number.isInteger(port) || port < 0 || port > 65535) {
 
 try {
   const api = await startDemoApi({ port, messagesFile, enableFaults });
-  console.log(`demo-api: listening on ${api.origin}/api/v1 (messages -> ${messagesFile}${enableFaults ? ', fault switch on' : ''})`);
+  console.log(
+    `demo-api: listening on ${api.origin}/api/v1 (messages -> ${messagesFile}${enableFaults ? ', fault switch on' : ''})`,
+  );
   const stop = () => api.close().then(() => process.exit(0));
   process.on('SIGINT', stop);
   process.on('SIGTERM', stop);

@@ -99,14 +99,47 @@ export function buildMedia(coverTitles) {
 
   const readme = (name) => Buffer.from(`${name}\nDemo build served by the local portfolio API.\n`);
   const releases = {
-    'tidepool-2.4.0.apk': [zip([{ name: 'AndroidManifest.xml', data: readme('Tidepool 2.4.0') }, { name: 'classes.dex', data: seededBytes(24_000, 11) }]), 'application/vnd.android.package-archive'],
-    'tidepool-2.3.1.apk': [zip([{ name: 'AndroidManifest.xml', data: readme('Tidepool 2.3.1') }, { name: 'classes.dex', data: seededBytes(21_500, 12) }]), 'application/vnd.android.package-archive'],
-    'ledgerline-1.8.0-x86_64.tar.gz': [tarGz([{ name: 'ledgerline/README', data: readme('Ledgerline 1.8.0') }, { name: 'ledgerline/ledgerline', data: seededBytes(40_000, 21), mode: 0o755 }]), 'application/gzip'],
+    'tidepool-2.4.0.apk': [
+      zip([
+        { name: 'AndroidManifest.xml', data: readme('Tidepool 2.4.0') },
+        { name: 'classes.dex', data: seededBytes(24_000, 11) },
+      ]),
+      'application/vnd.android.package-archive',
+    ],
+    'tidepool-2.3.1.apk': [
+      zip([
+        { name: 'AndroidManifest.xml', data: readme('Tidepool 2.3.1') },
+        { name: 'classes.dex', data: seededBytes(21_500, 12) },
+      ]),
+      'application/vnd.android.package-archive',
+    ],
+    'ledgerline-1.8.0-x86_64.tar.gz': [
+      tarGz([
+        { name: 'ledgerline/README', data: readme('Ledgerline 1.8.0') },
+        { name: 'ledgerline/ledgerline', data: seededBytes(40_000, 21), mode: 0o755 },
+      ]),
+      'application/gzip',
+    ],
     'ledgerline-1.8.0-setup.exe': [seededBytes(1_048_576, 22), 'application/vnd.microsoft.portable-executable'],
     'ledgerline-1.8.0.dmg': [seededBytes(1_048_575, 23), 'application/x-apple-diskimage'],
-    'fieldnotes-0.9.2.apk': [zip([{ name: 'AndroidManifest.xml', data: readme('Fieldnotes 0.9.2') }, { name: 'classes.dex', data: seededBytes(15_000, 31) }]), 'application/vnd.android.package-archive'],
-    'quay-3.1.0-linux.tar.gz': [tarGz([{ name: 'quay/README', data: readme('Quay 3.1.0') }, { name: 'quay/quay', data: seededBytes(9_000, 41), mode: 0o755 }]), 'application/gzip'],
-    'quay-3.1.0-chromeos.zip': [zip([{ name: 'quay/README', data: readme('Quay 3.1.0 for ChromeOS') }]), 'application/zip'],
+    'fieldnotes-0.9.2.apk': [
+      zip([
+        { name: 'AndroidManifest.xml', data: readme('Fieldnotes 0.9.2') },
+        { name: 'classes.dex', data: seededBytes(15_000, 31) },
+      ]),
+      'application/vnd.android.package-archive',
+    ],
+    'quay-3.1.0-linux.tar.gz': [
+      tarGz([
+        { name: 'quay/README', data: readme('Quay 3.1.0') },
+        { name: 'quay/quay', data: seededBytes(9_000, 41), mode: 0o755 },
+      ]),
+      'application/gzip',
+    ],
+    'quay-3.1.0-chromeos.zip': [
+      zip([{ name: 'quay/README', data: readme('Quay 3.1.0 for ChromeOS') }]),
+      'application/zip',
+    ],
   };
   for (const [name, [data, type]] of Object.entries(releases)) {
     files.set(`releases/${name}`, file(data, type, name));

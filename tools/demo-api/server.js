@@ -204,7 +204,9 @@ export function createHandler({ origin, messagesFile, faults, allowedOrigins = D
     if (rule.json === undefined && rule.body === undefined) return false; // status or delay only
     const status = rule.status ?? 200;
     if (rule.json !== undefined) {
-      send(res, status, JSON.stringify(rule.json), { 'Content-Type': rule.contentType ?? 'application/json; charset=utf-8' });
+      send(res, status, JSON.stringify(rule.json), {
+        'Content-Type': rule.contentType ?? 'application/json; charset=utf-8',
+      });
     } else {
       send(res, status, String(rule.body), { 'Content-Type': rule.contentType ?? 'text/html; charset=utf-8' });
     }

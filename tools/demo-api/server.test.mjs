@@ -118,7 +118,11 @@ describe('endpoints', () => {
   it('answers the POST preflight', async () => {
     const res = await get('/api/v1/messages', {
       method: 'OPTIONS',
-      headers: { Origin: 'app://localhost', 'Access-Control-Request-Method': 'POST', 'Access-Control-Request-Headers': 'content-type' },
+      headers: {
+        Origin: 'app://localhost',
+        'Access-Control-Request-Method': 'POST',
+        'Access-Control-Request-Headers': 'content-type',
+      },
     });
     expect(res.status).toBe(204);
     expect(res.headers.get('access-control-allow-methods')).toContain('POST');
@@ -144,18 +148,25 @@ describe('who may call', () => {
 
   it('lets whoever started it admit another origin', async () => {
     const origin = 'http://127.0.0.1:5999';
-    expect((await get('/health', { headers: { Origin: origin } })).headers.get('access-control-allow-origin')).toBe(null);
+    expect((await get('/health', { headers: { Origin: origin } })).headers.get('access-control-allow-origin')).toBe(
+      null,
+    );
     api.allowOrigin(origin);
-    expect((await get('/health', { headers: { Origin: origin } })).headers.get('access-control-allow-origin')).toBe(origin);
+    expect((await get('/health', { headers: { Origin: origin } })).headers.get('access-control-allow-origin')).toBe(
+      origin,
+    );
   });
 
   // fetch sets Host itself, so these go through node:http.
   const withHost = (host) =>
     new Promise((resolve, reject) => {
-      const req = request({ host: '127.0.0.1', port: api.port, path: '/api/v1/skills', headers: { Host: host } }, (res) => {
-        res.resume();
-        res.on('end', () => resolve(res.statusCode));
-      });
+      const req = request(
+        { host: '127.0.0.1', port: api.port, path: '/api/v1/skills', headers: { Host: host } },
+        (res) => {
+          res.resume();
+          res.on('end', () => resolve(res.statusCode));
+        },
+      );
       req.on('error', reject);
       req.end();
     });
@@ -182,7 +193,11 @@ describe('POST /messages', () => {
     ['a list', '[]', ['body must be a JSON object']],
     ['a short name', JSON.stringify({ ...good, name: 'J' }), ['name must be at least 2 characters']],
     ['a bad address', JSON.stringify({ ...good, email: 'jo@' }), ['email must be a valid e-mail address']],
-    ['a short body and a numeric subject', JSON.stringify({ ...good, subject: 5, body: 'Too short' }), ['subject must be a string or null', 'body must be at least 10 characters']],
+    [
+      'a short body and a numeric subject',
+      JSON.stringify({ ...good, subject: 5, body: 'Too short' }),
+      ['subject must be a string or null', 'body must be at least 10 characters'],
+    ],
   ])('refuses %s with 422 and the reasons', async (_, body, reasons) => {
     const res = await post(body);
     expect(res.status).toBe(422);
@@ -192,7 +207,10 @@ describe('POST /messages', () => {
   it('stores a good message as one JSON line', async () => {
     const res = await post(JSON.stringify({ ...good, subject: '  ' }));
     expect(res.status).toBe(201);
-    const lines = (await readFile(messagesFile, 'utf8')).trim().split('\n').map((l) => JSON.parse(l));
+    const lines = (await readFile(messagesFile, 'utf8'))
+      .trim()
+      .split('\n')
+      .map((l) => JSON.parse(l));
     expect(lines.at(-1)).toMatchObject({ ...good, subject: '  ' });
   });
 
@@ -229,7 +247,10 @@ describe('POST /messages', () => {
     expect(Buffer.byteLength(previous)).toBeLessThanOrEqual(1000);
     expect(current.trim().split('\n').at(-1)).toContain('message number 39');
     // The newest lines are kept, in order, across the two files.
-    const lines = (previous + current).trim().split('\n').map((l) => JSON.parse(l).body);
+    const lines = (previous + current)
+      .trim()
+      .split('\n')
+      .map((l) => JSON.parse(l).body);
     expect(lines.at(-1)).toBe('message number 39');
     expect(lines).toEqual([...lines].sort((a, b) => Number(a.split(' ').at(-1)) - Number(b.split(' ').at(-1))));
   });
@@ -251,7 +272,10 @@ describe('fault switch', () => {
   });
 
   it('serves any JSON body, matches a query when the rule names one, and drops connections', async () => {
-    const hostile = { items: [{ id: 1, slug: 'x', title: '<script>alert(1)</script>', cover: { url: 'javascript:alert(1)' } }], total: 1 };
+    const hostile = {
+      items: [{ id: 1, slug: 'x', title: '<script>alert(1)</script>', cover: { url: 'javascript:alert(1)' } }],
+      total: 1,
+    };
     await setFault([
       { path: '/projects?pageSize=100&category=flutter-apps', json: hostile },
       { path: '/api/v1/profile', drop: true },
@@ -272,7 +296,8 @@ describe('fault switch', () => {
     const paced = await get(path);
     const chunks = [];
     // Node's web streams are async iterables, which the DOM's types do not say.
-    for await (const chunk of /** @type {AsyncIterable<Uint8Array>} */ (/** @type {unknown} */ (paced.body))) chunks.push(chunk);
+    for await (const chunk of /** @type {AsyncIterable<Uint8Array>} */ (/** @type {unknown} */ (paced.body)))
+      chunks.push(chunk);
     expect(chunks.length).toBeGreaterThan(2);
     expect(Buffer.concat(chunks.map((c) => Buffer.from(c)))).toEqual(whole);
 
@@ -283,7 +308,10 @@ describe('fault switch', () => {
   }, 30_000);
 
   it('rejects a pace that is not a byte count', async () => {
-    const res = await get('/__demo/faults', { method: 'POST', body: JSON.stringify({ path: '/files/a', dropAfterBytes: -1 }) });
+    const res = await get('/__demo/faults', {
+      method: 'POST',
+      body: JSON.stringify({ path: '/files/a', dropAfterBytes: -1 }),
+    });
     expect(res.status).toBe(400);
   });
 

@@ -88,7 +88,11 @@ describe('apiRequest', () => {
     setApiBase('http://localhost:4000/api/v1/');
     const sent = network(() => new Response('{"ok":true}'));
     await expect(apiRequest(Endpoints.profile)).resolves.toEqual({ ok: true });
-    await apiRequest('/messages', { method: 'POST', body: '{"a":1}', headers: { accept: 'text/plain', 'X-Extra': '1' } });
+    await apiRequest('/messages', {
+      method: 'POST',
+      body: '{"a":1}',
+      headers: { accept: 'text/plain', 'X-Extra': '1' },
+    });
     expect(sent[0].url).toBe('http://localhost:4000/api/v1/profile');
     expect(sent[0].init.method).toBeUndefined();
     expect(headersOf(sent[0])).toEqual({ accept: 'application/json' });
@@ -103,7 +107,11 @@ describe('apiRequest', () => {
 
   it.each([
     ['404 with a message', () => json(404, { message: 'Project not found' }), 'Project not found'],
-    ['422 with a list of messages', () => json(422, { message: ['name too short', 'email invalid'] }), 'name too short,email invalid'],
+    [
+      '422 with a list of messages',
+      () => json(422, { message: ['name too short', 'email invalid'] }),
+      'name too short,email invalid',
+    ],
     ['400 with an empty message', () => json(400, { message: '' }), ''],
     ['409 with a numeric message', () => json(409, { message: 7 }), '7'],
     ['500 with an HTML page', () => new Response('<html>oops</html>', { status: 500 }), 'Request failed (500)'],

@@ -20,9 +20,7 @@ export function textOf(value: unknown): string {
 
 /** Like textOf, but absent, null and non-scalars give undefined. */
 export function optionalText(value: unknown): string | undefined {
-  return value === undefined || value === null || typeof value === 'object'
-    ? undefined
-    : textOf(value);
+  return value === undefined || value === null || typeof value === 'object' ? undefined : textOf(value);
 }
 
 /** A finite number, or undefined for anything else. */

@@ -39,7 +39,9 @@ afterEach(() => vi.unstubAllGlobals());
 describe('useResource', () => {
   it('with no path (or "") stays idle, fetches nothing, and reload changes nothing', async () => {
     const net = heldNetwork();
-    const { result, rerender } = renderHook(({ path }) => useResource(path), { initialProps: { path: undefined as string | undefined } });
+    const { result, rerender } = renderHook(({ path }) => useResource(path), {
+      initialProps: { path: undefined as string | undefined },
+    });
     expect(stateOf(result.current)).toEqual({ loading: false, error: undefined, data: undefined });
     rerender({ path: '' });
     act(() => result.current.reload());
@@ -68,7 +70,9 @@ describe('useResource', () => {
 
   it('keeps the old data while a new path loads, starts nothing for an unchanged path, and keeps data when the path is cleared', async () => {
     const net = heldNetwork();
-    const { result, rerender } = renderHook(({ path }) => useResource(path), { initialProps: { path: '/projects/a' as string | undefined } });
+    const { result, rerender } = renderHook(({ path }) => useResource(path), {
+      initialProps: { path: '/projects/a' as string | undefined },
+    });
     await net.answer(0, 200, { slug: 'a' });
     rerender({ path: '/projects/a' });
     rerender({ path: '/projects/b' });

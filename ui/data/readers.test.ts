@@ -106,14 +106,40 @@ describe('readers give empty values for odd bodies and members', () => {
     });
     expect(list).toEqual({
       items: [
-        { id: undefined, slug: '', title: '', summary: undefined, category: null, cover: null, technologies: [], featured: false },
-        { id: undefined, slug: '', title: 'true', summary: undefined, category: null, cover: null, technologies: [], featured: false },
+        {
+          id: undefined,
+          slug: '',
+          title: '',
+          summary: undefined,
+          category: null,
+          cover: null,
+          technologies: [],
+          featured: false,
+        },
+        {
+          id: undefined,
+          slug: '',
+          title: 'true',
+          summary: undefined,
+          category: null,
+          cover: null,
+          technologies: [],
+          featured: false,
+        },
       ],
       total: undefined,
     });
 
-    const releases = readReleaseList({ items: [{ releasedAt: '', file: [], project: 'x', releaseNotes: 9 }], total: 1 });
-    expect(releases.items[0]).toMatchObject({ releasedAt: undefined, file: null, project: null, releaseNotes: undefined });
+    const releases = readReleaseList({
+      items: [{ releasedAt: '', file: [], project: 'x', releaseNotes: 9 }],
+      total: 1,
+    });
+    expect(releases.items[0]).toMatchObject({
+      releasedAt: undefined,
+      file: null,
+      project: null,
+      releaseNotes: undefined,
+    });
     expect(releases.total).toBe(1);
   });
 
@@ -123,12 +149,25 @@ describe('readers give empty values for odd bodies and members', () => {
   });
 
   it.each([
-    [readSkill, { id: 1, name: 'TS', group: 'Web', level: 'high' }, { id: 1, name: 'TS', group: 'Web', level: undefined }],
+    [
+      readSkill,
+      { id: 1, name: 'TS', group: 'Web', level: 'high' },
+      { id: 1, name: 'TS', group: 'Web', level: undefined },
+    ],
     [readService, { title: ['x'], summary: 3 }, { id: undefined, title: '', summary: '3' }],
     [
       readExperienceEntry,
       { company: 'A', title: 'B', startDate: 2019, isCurrent: 'yes', highlights: { 0: 'x' } },
-      { id: undefined, company: 'A', title: 'B', startDate: '2019', endDate: undefined, isCurrent: false, description: undefined, highlights: [] },
+      {
+        id: undefined,
+        company: 'A',
+        title: 'B',
+        startDate: '2019',
+        endDate: undefined,
+        isCurrent: false,
+        description: undefined,
+        highlights: [],
+      },
     ],
     [
       readEducationEntry,

@@ -63,9 +63,7 @@ export function ApplicationsPage() {
   return (
     <>
       <PageHeader eyebrow="Application gallery" title="Applications" />
-      <StatePanel state={flutter}>
-        {(first) => <Gallery items={mergeGalleries(first, desktop.data)} />}
-      </StatePanel>
+      <StatePanel state={flutter}>{(first) => <Gallery items={mergeGalleries(first, desktop.data)} />}</StatePanel>
       <h2 class="mt-10 mb-4 text-2xl font-semibold tracking-tight">Downloads</h2>
       <div class="mb-4 flex gap-2">
         {PLATFORM_FILTERS.map(({ id, label, icon: Icon }) => (

@@ -11,9 +11,7 @@ function Entry({ entry }: { entry: ExperienceEntry }) {
   return (
     <li class="relative pb-10 pl-8">
       <span class="absolute top-1.5 -left-[6.5px] size-3 rounded-full bg-accent" />
-      <p class="font-mono text-xs text-subtle">
-        {yearRange(entry.startDate, entry.endDate, entry.isCurrent)}
-      </p>
+      <p class="font-mono text-xs text-subtle">{yearRange(entry.startDate, entry.endDate, entry.isCurrent)}</p>
       <h2 class="mt-1 text-xl font-semibold break-words">{entry.company}</h2>
       <p class="break-words text-muted">{entry.title}</p>
       {description !== '' && <p class="mt-2 max-w-2xl text-sm break-words text-muted">{description}</p>}

@@ -8,8 +8,7 @@ import { StatePanel } from '../shared/StatePanel';
 import { openExternal } from '../shared/openExternal';
 import { yearRange } from '../shared/text';
 
-const NO_CV_TEXT =
-  "The CV PDF hasn't been uploaded yet — it can be added from the admin dashboard (Profile & CV).";
+const NO_CV_TEXT = "The CV PDF hasn't been uploaded yet — it can be added from the admin dashboard (Profile & CV).";
 
 function EducationCard({ entry }: { entry: EducationEntry }) {
   const { field, location, grade } = entry;

@@ -22,7 +22,11 @@ describe('contact draft', () => {
     ['text that is not JSON', '{"name": "Ad', EMPTY_FIELDS],
     ['a list', '["Ada"]', EMPTY_FIELDS],
     ['null', 'null', EMPTY_FIELDS],
-    ['members of other types', '{"name": 5, "email": null, "subject": {}, "body": "kept"}', { ...EMPTY_FIELDS, body: 'kept' }],
+    [
+      'members of other types',
+      '{"name": 5, "email": null, "subject": {}, "body": "kept"}',
+      { ...EMPTY_FIELDS, body: 'kept' },
+    ],
     ['extra members', '{"name": "Ada", "extra": "x"}', { ...EMPTY_FIELDS, name: 'Ada' }],
   ])('with %s stored reads as the fields it can', (_name, stored, expected) => {
     if (stored !== null) localStorage.setItem(DRAFT_KEY, stored);

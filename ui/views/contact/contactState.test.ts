@@ -12,7 +12,12 @@ describe('nextContactState', () => {
     ['error submits again, dropping the error text', failed, { type: 'submit' }, sending],
     ['a second submit while sending changes nothing', sending, { type: 'submit' }, sending],
     ['success while sending', sending, { type: 'succeeded' }, sent],
-    ['failure while sending carries its message', sending, { type: 'failed', message: 'Nope' }, { kind: 'error', message: 'Nope' }],
+    [
+      'failure while sending carries its message',
+      sending,
+      { type: 'failed', message: 'Nope' },
+      { kind: 'error', message: 'Nope' },
+    ],
     ['an outcome with no send under way is ignored', failed, { type: 'succeeded' }, failed],
   ])('%s', (_name, from, event, to) => {
     expect(nextContactState(from, event)).toEqual(to);

@@ -1,14 +1,8 @@
 /** Where the contact form's send stands; `message` only for "error". */
 export type ContactSendState =
-  | { kind: 'idle' }
-  | { kind: 'sending' }
-  | { kind: 'sent' }
-  | { kind: 'error'; message: string };
+  { kind: 'idle' } | { kind: 'sending' } | { kind: 'sent' } | { kind: 'error'; message: string };
 
-export type ContactEvent =
-  | { type: 'submit' }
-  | { type: 'succeeded' }
-  | { type: 'failed'; message: string };
+export type ContactEvent = { type: 'submit' } | { type: 'succeeded' } | { type: 'failed'; message: string };
 
 export const IDLE: ContactSendState = { kind: 'idle' };
 

@@ -49,9 +49,7 @@ export function DashboardPage() {
           </div>
         )}
       </StatePanel>
-      {latest !== undefined && (
-        <p class="mt-6 text-sm text-muted">{latestReleaseLine(latest)}</p>
-      )}
+      {latest !== undefined && <p class="mt-6 text-sm text-muted">{latestReleaseLine(latest)}</p>}
     </>
   );
 }

@@ -50,7 +50,11 @@ describe('latestReleaseLine', () => {
       { project: { title: 'T' }, version: '1', releaseNotes: ` [EDIT: x] ${'n'.repeat(90)}` },
       `Latest release: T v1 — ${'n'.repeat(80)}`,
     ],
-    ['notes of only editorial notes give an empty excerpt', { project: { title: 'T' }, version: '1', releaseNotes: '[EDIT: later]' }, 'Latest release: T v1 — '],
+    [
+      'notes of only editorial notes give an empty excerpt',
+      { project: { title: 'T' }, version: '1', releaseNotes: '[EDIT: later]' },
+      'Latest release: T v1 — ',
+    ],
     ['no project leaves the title out', { version: '1.0' }, 'Latest release:  v1.0 — '],
     ['odd members show as empty', { project: [], version: {}, releaseNotes: 42 }, 'Latest release:  v — '],
   ])('%s', (_name, release, expected) => {

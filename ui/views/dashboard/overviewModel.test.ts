@@ -15,7 +15,12 @@ describe('bioParagraphs', () => {
 
 describe('socialLinks', () => {
   it('keeps non-empty addresses in the order sent', () => {
-    const links = socialLinks({ github: 'https://github.com/a', twitter: '', mastodon: null, 'stack overflow': 'https://so/a' });
+    const links = socialLinks({
+      github: 'https://github.com/a',
+      twitter: '',
+      mastodon: null,
+      'stack overflow': 'https://so/a',
+    });
     expect(links).toEqual([
       { network: 'github', address: 'https://github.com/a' },
       { network: 'stack overflow', address: 'https://so/a' },

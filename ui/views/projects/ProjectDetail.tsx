@@ -60,12 +60,7 @@ export function ProjectDetailBody({ project }: { project: Detail }) {
         </button>
       )}
       {images.map((image, i) => (
-        <img
-          key={keyOf(image, i)}
-          src={safeMediaSrc(image.url)}
-          alt={image.alt}
-          class="w-full rounded-xl border"
-        />
+        <img key={keyOf(image, i)} src={safeMediaSrc(image.url)} alt={image.alt} class="w-full rounded-xl border" />
       ))}
       {project.releases.map((release, i) => (
         <ReleaseBox key={keyOf(release, i)} release={release} />

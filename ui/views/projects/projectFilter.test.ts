@@ -2,7 +2,12 @@ import { describe, expect, it } from 'vitest';
 import { chipCategories, filterProjects } from './projectFilter';
 
 const projects = [
-  { slug: 'tally', title: 'Tally', summary: 'Budget app [EDIT: rename to Ledger]', technologies: [{ name: 'Flutter' }] },
+  {
+    slug: 'tally',
+    title: 'Tally',
+    summary: 'Budget app [EDIT: rename to Ledger]',
+    technologies: [{ name: 'Flutter' }],
+  },
   { slug: 'atlas', title: 'Atlas CLI', summary: null, technologies: [{ name: 'Rust' }, { name: 'SQLite' }] },
   { slug: 'odd', title: 42, summary: { x: 1 }, technologies: 'Go' },
 ];

@@ -3,7 +3,11 @@ import { createLatestGate, failureText } from './settingsStatus';
 
 describe('failureText', () => {
   it.each([
-    ['an error gives its message', new Error('Cannot reach the API at x. Is the backend running?'), 'Cannot reach the API at x. Is the backend running?'],
+    [
+      'an error gives its message',
+      new Error('Cannot reach the API at x. Is the backend running?'),
+      'Cannot reach the API at x. Is the backend running?',
+    ],
     ['an empty message stays empty', new Error(''), ''],
     ['a non-error value is shown as text', 'boom', 'boom'],
   ])('%s', (_name, error, expected) => {

@@ -27,7 +27,12 @@ describe('ProjectCard', () => {
 
   it.each([
     ['a cover path and alt', { url: '/files/c.svg', alt: 'Chart' }, 'http://localhost:4000/files/c.svg', 'Chart'],
-    ['an absolute cover without alt', { url: 'https://cdn.arinvesk.dev/c.png' }, 'https://cdn.arinvesk.dev/c.png', 'my cool project'],
+    [
+      'an absolute cover without alt',
+      { url: 'https://cdn.arinvesk.dev/c.png' },
+      'https://cdn.arinvesk.dev/c.png',
+      'my cool project',
+    ],
   ])('with %s shows the image', (_, cover, src, alt) => {
     render(<ProjectCard project={{ ...base, cover }} />);
     const img = screen.getByRole('img') as HTMLImageElement;
@@ -75,7 +80,14 @@ describe('ProjectCard', () => {
   });
 
   it('survives members of the wrong type', () => {
-    const hostile = { ...base, title: { html: '<b>' }, slug: 5, summary: ['x'], category: { name: null }, cover: { url: 7 } };
+    const hostile = {
+      ...base,
+      title: { html: '<b>' },
+      slug: 5,
+      summary: ['x'],
+      category: { name: null },
+      cover: { url: 7 },
+    };
     const { container } = render(<ProjectCard project={hostile as unknown as ProjectSummary} />);
     expect(container.querySelector('article')).not.toBeNull();
     expect(container.querySelector('b')).toBeNull();

@@ -48,9 +48,7 @@ export function ProjectCard({ project, active = false, href, onSelect }: Props) 
     );
   }
   return (
-    <article
-      class={`card relative transition hover:border-foreground/20 ${active ? 'border-accent' : ''}`}
-    >
+    <article class={`card relative transition hover:border-foreground/20 ${active ? 'border-accent' : ''}`}>
       {/* The cover is clipped to the card's corners; the card itself clips nothing, so the keyboard focus mark drawn around it shows. */}
       <div class="relative aspect-[16/10] w-full overflow-hidden rounded-t-pt-lg">
         {coverUrl !== undefined ? (

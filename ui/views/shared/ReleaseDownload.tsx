@@ -101,7 +101,11 @@ export function ReleaseDownload({ downloadUrl, file, variant = 'primary' }: Prop
 
   if (state.kind === 'running') {
     return (
-      <Progress received={state.received} total={state.total} onCancel={() => void cancelDownload(url).catch(() => {})} />
+      <Progress
+        received={state.received}
+        total={state.total}
+        onCancel={() => void cancelDownload(url).catch(() => {})}
+      />
     );
   }
   if (state.kind === 'verified') {

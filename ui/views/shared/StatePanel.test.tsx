@@ -34,7 +34,9 @@ describe('StatePanel', () => {
 
   it('shows the error text, and Retry reloads the state shown', () => {
     const reloads = show({ loading: false, error: 'Cannot reach the API at http://x. Is the backend running?' });
-    expect(screen.getByRole('alert').textContent).toContain('Cannot reach the API at http://x. Is the backend running?');
+    expect(screen.getByRole('alert').textContent).toContain(
+      'Cannot reach the API at http://x. Is the backend running?',
+    );
     fireEvent.click(screen.getByRole('button', { name: 'Retry' }));
     expect(reloads()).toBe(1);
   });

@@ -29,9 +29,7 @@ export class ViewBoundary extends Component<Props, State> {
   render() {
     if (this.state.failed) {
       return (
-        <StatePanel state={{ loading: false, error: VIEW_FAILED_TEXT, reload: this.retry }}>
-          {() => null}
-        </StatePanel>
+        <StatePanel state={{ loading: false, error: VIEW_FAILED_TEXT, reload: this.retry }}>{() => null}</StatePanel>
       );
     }
     return <div key={this.state.attempt}>{this.props.children}</div>;

@@ -14,7 +14,7 @@ export function seedHash(seed: string): number {
 /** Where the placeholder's glow sits, in percent: x 20..79, y -39..79 (signed shift). */
 export function glowCentre(seed: string): { x: number; y: number } {
   const n = seedHash(seed);
-  return { x: 20 + (n % 60), y: 20 + ((n | 0) >> 3) % 60 };
+  return { x: 20 + (n % 60), y: 20 + (((n | 0) >> 3) % 60) };
 }
 
 /** First letters of the first two whitespace-separated words, upper-cased. */

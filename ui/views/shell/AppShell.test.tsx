@@ -19,7 +19,10 @@ afterEach(() => {
 
 const themeButton = () => screen.getByRole('button', { name: /theme$/ });
 const sidebarLinks = () => within(screen.getByRole('complementary')).getAllByRole('link');
-const current = () => sidebarLinks().filter((a) => a.getAttribute('aria-current') === 'page').map((a) => a.textContent);
+const current = () =>
+  sidebarLinks()
+    .filter((a) => a.getAttribute('aria-current') === 'page')
+    .map((a) => a.textContent);
 
 describe('theme', () => {
   it.each([
