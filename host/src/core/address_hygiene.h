@@ -10,7 +10,7 @@
 namespace av {
 
 // Addresses longer than this many bytes are refused.
-inline constexpr std::size_t kMaxAddressBytes = 32 * 1024;
+inline constexpr std::size_t kMaxAddressBytes = std::size_t{32} * 1024;
 
 // Why an address is not plain enough to hand over.
 enum class AddressFault {

@@ -59,11 +59,16 @@ TEST(BridgeMessageTest, RefusesHugePayloadsBeforeParsing) {
 
 // A message nested `levels` deep in all, the outer object and args included.
 std::string NestedMessage(int levels, char open = '[', const std::string& inside = "1") {
-  std::string value = inside;
+  std::string message = R"({"key":"k","cmd":"app_info","args":{"a":)";
+  std::string closing;
   for (int i = 2; i < levels; ++i) {
-    value = open == '[' ? "[" + value + "]" : "{\"a\":" + value + "}";
+    message += open == '[' ? "[" : "{\"a\":";
+    closing += open == '[' ? ']' : '}';
   }
-  return R"({"key":"k","cmd":"app_info","args":{"a":)" + value + "}}";
+  message += inside;
+  message += closing;
+  message += "}}";
+  return message;
 }
 
 TEST(BridgeMessageTest, RefusesMessagesNestedDeeperThanTheLimit) {

@@ -34,10 +34,9 @@ Reply FetchStream(const nlohmann::json& args) {
   constexpr std::size_t kLongestShownId = 64;
   auto id = args.find("id");
   std::string shown = "(none)";
-  if (id != args.end() && id->is_number()) {
-    shown = Dump(*id);
-  } else if (id != args.end() && id->is_string() &&
-             id->get_ref<const std::string&>().size() <= kLongestShownId) {
+  if (id != args.end() &&
+      (id->is_number() ||
+       (id->is_string() && id->get_ref<const std::string&>().size() <= kLongestShownId))) {
     shown = Dump(*id);
   } else if (id != args.end()) {
     shown = std::string("of type ") + id->type_name();

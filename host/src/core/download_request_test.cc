@@ -52,7 +52,7 @@ TEST(DownloadRequestTest, OnlyHttpsAndLocalHttpAddressesMayBeDownloaded) {
       {"https://arinvesk.dev/\x7f", false},
       {"https://arinvesk.dev/a\xc2\xa0", false},  // a no-break space
       {"https://arinvesk.dev/a\xff", false},      // not UTF-8
-      {"https://arinvesk.dev/" + std::string(40 * 1024, 'a'), false},
+      {"https://arinvesk.dev/" + std::string(std::size_t{40} * 1024, 'a'), false},
       {"javascript:alert(1)", false},
       {"", false},
   };

@@ -220,8 +220,7 @@ GMenu* BuildMenuBar() {
 
 }  // namespace
 
-void InstallAppMenu(GtkApplication* app, const AppContext& context,
-                    BrowserOpener open_in_browser) noexcept {
+void InstallAppMenu(GtkApplication* app, const AppContext& context, BrowserOpener open_in_browser) {
   g_object_set_data(G_OBJECT(app), "av-context", const_cast<AppContext*>(&context));
   g_object_set_data_full(G_OBJECT(app), kOpenerKey, new BrowserOpener(std::move(open_in_browser)),
                          [](gpointer opener) { delete static_cast<BrowserOpener*>(opener); });

@@ -22,7 +22,6 @@ using BrowserOpener = std::function<void(std::string_view url)>;
 // window; Help > Website goes through `open_in_browser`, the same hand-off
 // as every other outside address. `context` must outlive `app`. Call from
 // the application's "startup" signal.
-void InstallAppMenu(GtkApplication* app, const AppContext& context,
-                    BrowserOpener open_in_browser) noexcept;
+void InstallAppMenu(GtkApplication* app, const AppContext& context, BrowserOpener open_in_browser);
 
 }  // namespace av::gtk

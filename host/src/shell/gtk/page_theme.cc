@@ -11,8 +11,8 @@ using ThemeCallback = std::function<void(const std::string&)>;
 std::string HexColour(const GdkRGBA& rgba) {
   auto channel = [](double value) { return static_cast<int>(std::lround(value * 255)); };
   char text[8];
-  std::snprintf(text, sizeof text, "#%02x%02x%02x", channel(rgba.red), channel(rgba.green),
-                channel(rgba.blue));
+  (void)std::snprintf(text, sizeof text, "#%02x%02x%02x", channel(rgba.red), channel(rgba.green),
+                      channel(rgba.blue));
   return text;
 }
 
