@@ -68,6 +68,20 @@ describe('useResource', () => {
     expect(net.requested()).toEqual(['/skills', '/skills', '/skills']);
   });
 
+  it('turns a body its reader refuses into the error state, and Retry reads the next body', async () => {
+    const net = heldNetwork();
+    const read = (body: unknown) => {
+      if (!Array.isArray(body)) throw new Error('not a list');
+      return body as string[];
+    };
+    const { result } = renderHook(() => useResource('/skills', read));
+    await net.answer(0, 200, null);
+    expect(stateOf(result.current)).toEqual({ loading: false, error: 'not a list', data: undefined });
+    act(() => result.current.reload());
+    await net.answer(1, 200, ['a']);
+    expect(stateOf(result.current)).toEqual({ loading: false, error: undefined, data: ['a'] });
+  });
+
   it('keeps the old data while a new path loads, starts nothing for an unchanged path, and keeps data when the path is cleared', async () => {
     const net = heldNetwork();
     const { result, rerender } = renderHook(({ path }) => useResource(path), {

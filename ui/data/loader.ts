@@ -15,7 +15,8 @@ type Outcome<T> = Omit<ResourceState<T>, 'reload'>;
 /**
  * The state of the resource at `path`; undefined or "" means idle (nothing
  * is fetched). `read` turns the decoded body into the view's record (see the
- * resource modules beside this one); without it the data is the body itself. Only the answer to the latest request is applied: an answer
+ * resource modules beside this one); without it the data is the body itself.
+ * A `read` that throws gives the error state with its message. Only the answer to the latest request is applied: an answer
  * to an earlier request (an older path, or a reload overtaken by another)
  * is dropped, so a slow stale answer never overwrites a newer one. Answers
  * arriving after unmount are dropped too.
@@ -41,10 +42,18 @@ export function useResource<T = unknown>(
       if (mounted.current && request === latest.current) setOutcome(next);
     };
     const readBody = readRef.current;
-    apiRequest(current).then(
-      (body) => settle({ loading: false, data: readBody(body) }),
-      (err: unknown) => settle({ loading: false, error: err instanceof Error ? err.message : String(err) }),
-    );
+    const fail = (err: unknown) => settle({ loading: false, error: err instanceof Error ? err.message : String(err) });
+    apiRequest(current).then((body) => {
+      // A body its reader refuses is an error in place, not a load that never ends.
+      let data: T;
+      try {
+        data = readBody(body);
+      } catch (err) {
+        fail(err);
+        return;
+      }
+      settle({ loading: false, data });
+    }, fail);
   }, []);
 
   useEffect(() => {

@@ -5,9 +5,17 @@ import { useResource } from './loader';
 import { readMediaRef } from './media';
 import type { Profile } from './model';
 
-/** The profile from the decoded body; a body that is no object gives an empty profile. */
+/** Shown when the profile answer is not an object at all. */
+export const UNREADABLE_PROFILE_TEXT = 'The API sent a profile this page could not read.';
+
+/**
+ * The profile from the decoded body; odd members give empty values. A body
+ * that is no object at all throws UNREADABLE_PROFILE_TEXT: an empty profile
+ * would hide that the answer was wrong.
+ */
 export function readProfile(body: unknown): Profile {
-  const r = recordOf(body) ?? {};
+  const r = recordOf(body);
+  if (r === undefined) throw new Error(UNREADABLE_PROFILE_TEXT);
   const cv = optionalText(recordOf(r.resume)?.url);
   return {
     fullName: textOf(r.fullName),

@@ -1,7 +1,8 @@
 import { describe, expect, it } from 'vitest';
 import { readEducationEntry, readExperienceEntry, readSkill } from './career';
 import { readCategories } from './categories';
-import { readProfile } from './profile';
+import { recordOf } from './lenient';
+import { readProfile, UNREADABLE_PROFILE_TEXT } from './profile';
 import { readProjectDetail, readProjectList } from './projects';
 import { readReleaseList } from './releases';
 import { readService } from './services';
@@ -57,7 +58,11 @@ describe('readers keep a well-formed record as sent', () => {
 });
 
 describe('readers give empty values for odd bodies and members', () => {
-  it.each(ODD)('profile from %j', (body) => {
+  it.each(ODD.filter((body) => recordOf(body) === undefined))('no profile from %j', (body) => {
+    expect(() => readProfile(body)).toThrow(UNREADABLE_PROFILE_TEXT);
+  });
+
+  it.each(ODD.filter((body) => recordOf(body) !== undefined))('profile from %j', (body) => {
     expect(readProfile(body)).toEqual({
       fullName: '',
       location: '',
