@@ -174,8 +174,9 @@ BridgeOutcome BridgeRouter::HandleFamilyCommand(std::string_view id, std::string
     if (!path.ok()) {
       return Reply::Failure(path.error().message);
     }
-    return Deferred{[launcher = settings_.url_launcher, path = std::move(path).value()] {
-      Status shown = RevealItemInDir(path, launcher);
+    return Deferred{[launcher = settings_.url_launcher, file_manager = settings_.file_manager,
+                     path = std::move(path).value()] {
+      Status shown = RevealItemInDir(path, launcher, file_manager.get());
       return shown.ok() ? Reply::Json("null") : Reply::Failure(shown.error().message);
     }};
   }

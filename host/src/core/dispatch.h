@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "core/command_grant.h"
 #include "core/command_reply.h"
 #include "core/downloads.h"
+#include "core/file_manager.h"
 #include "core/host_config.h"
 #include "core/window_queries.h"
 
@@ -25,8 +27,8 @@ struct Drop {
   std::string log_line;
 };
 
-// Answer later: run `work` with RunTask (core/task_pool.h) and answer with
-// its Reply. `work` owns copies of everything it reads.
+// Answer later: run `work` off the main thread (Shell::RunOffMainThread) and
+// answer with its Reply. `work` owns copies of everything it reads.
 struct Deferred {
   std::function<Reply()> work;
 };
@@ -56,6 +58,8 @@ struct BridgeSettings {
   std::string product_name;
   std::string identifier;
   std::string url_launcher;  // absolute path of the URL launcher
+  // Shows revealed items; null: their folder opens with the URL launcher.
+  std::shared_ptr<const FileManager> file_manager = nullptr;
 };
 
 class BridgeRouter {
@@ -77,7 +81,7 @@ class BridgeRouter {
 
   // For a main-frame navigation that was refused because it leaves the page
   // origin: the work that opens `url` in the default browser when it passes
-  // the opener's URL scope (run it with RunTask), else nullopt.
+  // the opener's URL scope (run it with Shell::RunOffMainThread), else nullopt.
   std::optional<Deferred> OpenRefusedNavigation(std::string_view url) const;
 
   // Whether `url` is an outside address the opener's URL scope admits (not
@@ -86,7 +90,8 @@ class BridgeRouter {
 
   // For a link the user chose to open (the context menu's "Open Link in
   // Browser"): the work that opens `url` in the default browser when
-  // MayOpenOutside(url), else nullopt. Run it with RunTask.
+  // MayOpenOutside(url), else nullopt. Run it with
+  // Shell::RunOffMainThread.
   std::optional<Deferred> OpenChosenLink(std::string_view url) const;
 
   const BridgeKey& key() const { return key_; }

@@ -1,35 +1,25 @@
 #include "core/host_bridge.h"
 
+#include <memory>
 #include <utility>
 
+#include "core/bridge_key.h"
 #include "core/bridge_script.h"
-#include "core/command_grant.h"
-#include "core/fatal.h"
 
 namespace av {
 
-void InstallHostBridge(Shell& shell, std::string url_launcher) {
-  BridgeKey key = BridgeKey::GenerateOrDie();
-  shell.AddDocumentStartScript(RenderBuiltInBridgeScript(key));
-  shell.ServeBridge(
-      [key = std::move(key), launcher = std::move(url_launcher)](const AppContext& context) {
-        return MakeBridgeRouter(key, context, launcher);
-      });
+BridgeSettings BridgeSettingsOf(const AppContext& context, std::string url_launcher) {
+  return BridgeSettings{.grant = context.grant,
+                        .package = context.package,
+                        .product_name = context.config.product_name,
+                        .identifier = context.config.identifier,
+                        .url_launcher = std::move(url_launcher)};
 }
 
-std::shared_ptr<const BridgeRouter> MakeBridgeRouter(const BridgeKey& key,
-                                                     const AppContext& context,
-                                                     const std::string& url_launcher) {
-  Result<ResolvedGrant> grant = ResolveGrant(BuiltInCatalogue(), MainWindowCapability());
-  if (!grant.ok()) {
-    Fatal("the main window's command grant: " + grant.error().message);
-  }
-  return std::make_shared<const BridgeRouter>(
-      key, BridgeSettings{.grant = std::move(grant).value(),
-                          .package = context.package,
-                          .product_name = context.config.product_name,
-                          .identifier = context.config.identifier,
-                          .url_launcher = url_launcher});
+void InstallHostBridge(Shell& shell, BridgeSettings settings) {
+  BridgeKey key = BridgeKey::GenerateOrDie();
+  shell.AddDocumentStartScript(RenderBuiltInBridgeScript(key));
+  shell.ServeBridge(std::make_shared<const BridgeRouter>(std::move(key), std::move(settings)));
 }
 
 }  // namespace av

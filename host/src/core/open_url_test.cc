@@ -1,52 +1,24 @@
 #include "core/open_url.h"
 
-#include <glib.h>
-#include <glib/gstdio.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
+#include <string>
 
 #include "core/address_hygiene.h"
+#include "recording_launcher.h"
 
 namespace av {
 namespace {
 
-// A folder with launcher scripts that record their arguments, one per line,
-// then exit with a chosen status.
+// An ok launcher and one that exits with status 3, both recording.
 class OpenUrlTest : public testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/open-url-test-XXXXXX";
-    ASSERT_NE(g_mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    record_ = dir_ + "/argv";
-    ok_launcher_ = WriteLauncher("ok", 0);
-    failing_launcher_ = WriteLauncher("fails", 3);
-  }
-  void TearDown() override {
-    for (const char* name : {"argv", "ok", "fails"}) {
-      g_remove((dir_ + "/" + name).c_str());
-    }
-    g_rmdir(dir_.c_str());
-  }
+  std::string Recorded() const { return launchers_.Recorded(); }
 
-  std::string WriteLauncher(const std::string& name, int status) {
-    std::string path = dir_ + "/" + name;
-    std::ofstream(path) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> '"
-                        << record_ << "'\nexit " << status << "\n";
-    g_chmod(path.c_str(), 0755);
-    return path;
-  }
-
-  std::string Recorded() const {
-    std::ifstream in(record_);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-
-  std::string dir_, record_, ok_launcher_, failing_launcher_;
+  RecordingLauncher launchers_;
+  const std::string& dir_ = launchers_.dir();
+  const std::string ok_launcher_ = launchers_.Write("ok", 0);
+  const std::string failing_launcher_ = launchers_.Write("fails", 3);
 };
 
 // The address is the launcher's one argument, with nothing before it:

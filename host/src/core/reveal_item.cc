@@ -1,6 +1,6 @@
 #include "core/reveal_item.h"
 
-#include <gio/gio.h>
+#include <glib.h>
 
 #include <memory>
 
@@ -9,39 +9,10 @@
 namespace av {
 namespace {
 
-constexpr int kDbusTimeoutMs = 5000;
-
 struct GFreeDeleter {
   void operator()(void* p) const { g_free(p); }
 };
 using GCharPtr = std::unique_ptr<char, GFreeDeleter>;
-
-// True when the file manager took the request.
-bool ShowItemsOverDbus(const std::string& path) {
-  GError* error = nullptr;
-  GCharPtr uri(g_filename_to_uri(path.c_str(), nullptr, &error));
-  if (!uri) {
-    g_clear_error(&error);
-    return false;
-  }
-  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-  if (!bus) {
-    g_clear_error(&error);
-    return false;
-  }
-  const char* uris[] = {uri.get(), nullptr};
-  GVariant* result = g_dbus_connection_call_sync(
-      bus, "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
-      "org.freedesktop.FileManager1", "ShowItems", g_variant_new("(^ass)", uris, ""), nullptr,
-      G_DBUS_CALL_FLAGS_NONE, kDbusTimeoutMs, nullptr, &error);
-  g_object_unref(bus);
-  if (!result) {
-    g_clear_error(&error);
-    return false;
-  }
-  g_variant_unref(result);
-  return true;
-}
 
 }  // namespace
 
@@ -61,12 +32,13 @@ Result<std::string> ParseRevealArgs(const nlohmann::json& args) {
   return text;
 }
 
-Status RevealItemInDir(std::string_view path, std::string_view launcher) {
+Status RevealItemInDir(std::string_view path, std::string_view launcher,
+                       const FileManager* file_manager) {
   std::string path_text(path);
   if (!g_file_test(path_text.c_str(), G_FILE_TEST_EXISTS)) {
     return Error{"Failed to reveal " + path_text + ": no such file or folder"};
   }
-  if (ShowItemsOverDbus(path_text)) {
+  if (file_manager != nullptr && file_manager->ShowItemSelected(path_text)) {
     return Status::Ok();
   }
   GCharPtr folder(g_path_get_dirname(path_text.c_str()));

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/file_manager.h"
 #include "core/result.h"
 
 namespace av {
@@ -15,11 +16,11 @@ namespace av {
 // what is wrong with it.
 Result<std::string> ParseRevealArgs(const nlohmann::json& args);
 
-// Asks the session's file manager (D-Bus org.freedesktop.FileManager1,
-// ShowItems) to show `path` selected. Without such a service, opens the
-// folder that holds `path` with `launcher <folder>`. Errors when `path`
-// does not exist, or when both ways fail (with the launcher's text).
-// Blocks: worker thread only.
-Status RevealItemInDir(std::string_view path, std::string_view launcher);
+// Asks `file_manager` to show `path` selected. Without one (null), or when it
+// does not take the request, opens the folder that holds `path` with
+// `launcher <folder>`. Errors when `path` does not exist, or when both ways
+// fail (with the launcher's text). Blocks: worker thread only.
+Status RevealItemInDir(std::string_view path, std::string_view launcher,
+                       const FileManager* file_manager);
 
 }  // namespace av

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "core/fatal.h"
+#include "core/host_bridge.h"
 #include "core/serve.h"
 
 namespace av {
@@ -52,7 +53,7 @@ Status RunOnThread(const char* name, std::size_t stack_bytes, const std::functio
   return Status::Ok();
 }
 
-int RunHost(Shell& shell, const ContextBuilder& build) {
+int RunHost(Shell& shell, const ContextBuilder& build, std::string url_launcher) {
   std::optional<AppContext> built;
   if (const Status started = RunOnThread("startup", kStartupStackBytes, [&] { built = build(); });
       !started.ok()) {
@@ -64,6 +65,9 @@ int RunHost(Shell& shell, const ContextBuilder& build) {
   shell.RouteScheme(kPageScheme, [context](std::string_view url) {
     return ServePageRequest(context->bundle, context->config.content_security_policy, url);
   });
+  BridgeSettings bridge = BridgeSettingsOf(*context, std::move(url_launcher));
+  bridge.file_manager = shell.DesktopFileManager();
+  InstallHostBridge(shell, std::move(bridge));
 
   const Result<int> status = shell.Run(*context);
   if (!status.ok()) {

@@ -4,9 +4,11 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
 
+#include "core/app_context.h"
 #include "core/result.h"
-#include "shell/shell.h"
+#include "core/shell.h"
 
 namespace av {
 
@@ -23,11 +25,12 @@ using ContextBuilder = std::function<AppContext()>;
 Status RunOnThread(const char* name, std::size_t stack_bytes, const std::function<void()>& work);
 
 // Everything after PrepareProcess(): builds the context with `build` (in the
-// host, BuildAppContext from app_context.h) on a
-// thread with an 8 MiB stack while this thread waits, routes the page origin
-// to the page bundle, then runs `shell` until its loop ends. Returns the
-// loop's exit status. Fatal if the thread cannot be started or the shell
-// cannot build the application. Main thread only.
-int RunHost(Shell& shell, const ContextBuilder& build);
+// host, BuildAppContext from compiled_context.h) on a thread with an 8 MiB
+// stack while this thread waits, routes the page origin to the page bundle,
+// serves the host bridge (host_bridge.h) with a router over the context and
+// `url_launcher`, then runs `shell` until its loop ends. Returns the loop's
+// exit status. Fatal if the thread cannot be started or the shell cannot
+// build the application or its windows. Main thread only.
+int RunHost(Shell& shell, const ContextBuilder& build, std::string url_launcher);
 
 }  // namespace av

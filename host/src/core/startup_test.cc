@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/fatal.h"
+#include "core/permission_catalogue.h"
 
 namespace av {
 namespace {
@@ -25,18 +26,24 @@ class RecordingShell : public Shell {
     handlers.push_back(std::move(handler));
   }
   void AddDocumentStartScript(std::string) override { events_->push_back("script"); }
-  void ServeBridge(BridgeFactory) override { events_->push_back("bridge"); }
+  void ServeBridge(std::shared_ptr<const BridgeRouter> router) override {
+    events_->push_back("bridge");
+    bridge = std::move(router);
+  }
   Result<int> Run(const AppContext& context) override {
     events_->push_back("run " + context.config.windows.at(0).title);
     return run_result_;
   }
 
   std::vector<SchemeHandler> handlers;
+  std::shared_ptr<const BridgeRouter> bridge;
 
  private:
   std::vector<std::string>* events_;
   Result<int> run_result_;
 };
+
+constexpr const char* kLauncher = "/nonexistent/launcher";
 
 std::vector<std::uint8_t> Compress(std::string_view text) {
   std::vector<std::uint8_t> out(BrotliEncoderMaxCompressedSize(text.size()));
@@ -63,7 +70,7 @@ class StartupTest : public testing::Test {
     window.title = "Test window";
     config.windows.push_back(window);
     return AppContext{config, PackageMetadata{}, PageBundle(files_, {}, {}),
-                      WindowIcon{1, 1, icon_}};
+                      WindowIcon{1, 1, icon_}, ResolvedGrant{}};
   }
 
   std::vector<std::uint8_t> index_, script_;
@@ -79,21 +86,25 @@ TEST_F(StartupTest, BuildsTheContextOnAnEightMebibyteThreadBeforeRunningTheShell
   bool on_main_thread = true;
   const pthread_t main_thread = pthread_self();
 
-  const int status = RunHost(shell, [&] {
-    events.push_back("build");
-    char name[16] = {};
-    pthread_getname_np(pthread_self(), name, sizeof name);
-    builder_thread = name;
-    on_main_thread = pthread_equal(pthread_self(), main_thread);
-    pthread_attr_t attributes;
-    pthread_getattr_np(pthread_self(), &attributes);
-    pthread_attr_getstacksize(&attributes, &builder_stack);
-    pthread_attr_destroy(&attributes);
-    return Context();
-  });
+  const int status = RunHost(
+      shell,
+      [&] {
+        events.push_back("build");
+        char name[16] = {};
+        pthread_getname_np(pthread_self(), name, sizeof name);
+        builder_thread = name;
+        on_main_thread = pthread_equal(pthread_self(), main_thread);
+        pthread_attr_t attributes;
+        pthread_getattr_np(pthread_self(), &attributes);
+        pthread_attr_getstacksize(&attributes, &builder_stack);
+        pthread_attr_destroy(&attributes);
+        return Context();
+      },
+      kLauncher);
 
   EXPECT_EQ(status, 5);  // the loop's status, whatever it is, is the process's
-  EXPECT_EQ(events, (std::vector<std::string>{"build", "route app", "run Test window"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"build", "route app", "script", "bridge",
+                                              "run Test window"}));
   EXPECT_FALSE(on_main_thread);
   EXPECT_EQ(builder_thread, "startup");
   EXPECT_GE(builder_stack, kStartupStackBytes);
@@ -102,7 +113,9 @@ TEST_F(StartupTest, BuildsTheContextOnAnEightMebibyteThreadBeforeRunningTheShell
 TEST_F(StartupTest, PageOriginServesTheContextsBundleUnderItsPolicyEvenAfterRun) {
   std::vector<std::string> events;
   RecordingShell shell(&events);
-  ASSERT_EQ(RunHost(shell, [&] { return Context(); }), 0);
+  ASSERT_EQ(RunHost(
+                shell, [&] { return Context(); }, kLauncher),
+            0);
   ASSERT_EQ(shell.handlers.size(), 1u);
 
   // The handler outlives RunHost's frame: the shell may hold it until exit.
@@ -126,7 +139,8 @@ TEST_F(StartupTest, PageOriginServesTheContextsBundleUnderItsPolicyEvenAfterRun)
 TEST_F(StartupTest, AShellThatCannotBuildTheApplicationIsFatal) {
   std::vector<std::string> events;
   RecordingShell shell(&events, Error{"no display could be opened"});
-  EXPECT_DEATH(RunHost(shell, [&] { return Context(); }),
+  EXPECT_DEATH(RunHost(
+                   shell, [&] { return Context(); }, kLauncher),
                "fatal: thread '[^']*' at host/src/core/startup.cc:[0-9]+: error while running "
                "the application: no display could be opened\n");
 }
@@ -134,13 +148,60 @@ TEST_F(StartupTest, AShellThatCannotBuildTheApplicationIsFatal) {
 TEST_F(StartupTest, AFailingContextStepIsFatalOnTheStartupThreadAndNothingRuns) {
   std::vector<std::string> events;
   RecordingShell shell(&events);
-  EXPECT_DEATH(RunHost(shell,
-                       [&]() -> AppContext {
-                         Fatal("version \"x\" is not a semantic version");
-                         return Context();
-                       }),
+  EXPECT_DEATH(RunHost(
+                   shell,
+                   [&]() -> AppContext {
+                     Fatal("version \"x\" is not a semantic version");
+                     return Context();
+                   },
+                   kLauncher),
                "fatal: thread 'startup' at host/src/core/startup_test.cc:[0-9]+: version \"x\" "
                "is not a semantic version\n");
+}
+
+// The router answers from the context's plain values: its grant decides, its
+// configuration names the product. Nothing is resolved later.
+TEST_F(StartupTest, TheBridgeRouterIsBuiltFromTheContextsGrantAndConfiguration) {
+  struct Case {
+    const char* what;
+    bool granted;
+    bool ok;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"resolved grant", true, true, "\"Test product\""},
+      {"empty grant", false, false, "Command app.name not allowed by ACL"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> events;
+    RecordingShell shell(&events);
+    ASSERT_EQ(RunHost(
+                  shell,
+                  [&] {
+                    AppContext context = Context();
+                    context.config.product_name = "Test product";
+                    if (c.granted) {
+                      Result<ResolvedGrant> grant =
+                          ResolveGrant(BuiltInCatalogue(), MainWindowCapability());
+                      EXPECT_TRUE(grant.ok());
+                      context.grant = grant.value();
+                    }
+                    return context;
+                  },
+                  kLauncher),
+              0);
+    ASSERT_NE(shell.bridge, nullptr);
+    const std::string message = nlohmann::json{
+        {"key", shell.bridge->key().text()},
+        {"cmd", "app.name"},
+        {"args", {}}}.dump();
+    const BridgeOutcome outcome =
+        shell.bridge->Handle(message, {.origin_is_local = true, .window_label = "main"});
+    ASSERT_TRUE(std::holds_alternative<Reply>(outcome));
+    EXPECT_EQ(std::get<Reply>(outcome).ok, c.ok);
+    EXPECT_EQ(std::get<Reply>(outcome).text, c.text);
+  }
 }
 
 TEST(RunOnThreadTest, ReportsAThreadThatCannotStartWithTheOsError) {

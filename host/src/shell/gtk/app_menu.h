@@ -10,7 +10,7 @@
 #include <functional>
 #include <string_view>
 
-#include "shell/shell.h"
+#include "core/app_context.h"
 
 namespace av::gtk {
 

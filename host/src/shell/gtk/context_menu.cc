@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/task_pool.h"
+#include "shell/gtk/task_pool.h"
 
 namespace av::gtk {
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/host_bridge.h"
+#include "compiled_context.h"
 #include "core/startup.h"
 #include "shell/gtk/download_guard.h"
 #include "shell/gtk/main_window.h"
@@ -203,12 +203,9 @@ gboolean Step(gpointer data) {
 }
 
 AppContext FixtureContext() {
-  Result<HostConfig> config = BuildHostConfig();
-  Result<PackageMetadata> package = BuildPackageMetadata();
-  EXPECT_TRUE(config.ok() && package.ok());
-  HostConfig host = config.value();
-  host.identifier = "dev.arinvesk.portfolio.context-menu-test";
-  return AppContext{host, package.value(), PageBundle::Compiled(), CompiledWindowIcon()};
+  AppContext context = BuildAppContext();
+  context.config.identifier = "dev.arinvesk.portfolio.context-menu-test";
+  return context;
 }
 
 TEST(ContextMenuTest, HoldsExactlyTheDesktopEntriesAndDownloadsNeedTheHost) {
@@ -225,8 +222,7 @@ TEST(ContextMenuTest, HoldsExactlyTheDesktopEntriesAndDownloadsNeedTheHost) {
   g_free(source_uri);
   g_timeout_add(100, Step, &session);
   const std::unique_ptr<Shell> shell = CreateShell();
-  InstallHostBridge(*shell, "/bin/true");
-  EXPECT_EQ(RunHost(*shell, FixtureContext), 0);
+  EXPECT_EQ(RunHost(*shell, FixtureContext, "/bin/true"), 0);
 
   const std::map<std::string, Labels> expected = {
       {"selected text", {"Copy"}},

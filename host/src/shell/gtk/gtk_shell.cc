@@ -4,18 +4,15 @@
 
 #include <exception>
 
-#include "core/fatal.h"
 #include "shell/gtk/app_menu.h"
 #include "shell/gtk/context_menu.h"
+#include "shell/gtk/file_manager.h"
 #include "shell/gtk/main_window.h"
 #include "shell/gtk/page_scheme.h"
+#include "shell/gtk/task_pool.h"
 #include "shell/gtk/web_view.h"
 
-namespace av {
-
-std::unique_ptr<Shell> CreateShell() { return std::make_unique<gtk::GtkShell>(); }
-
-namespace gtk {
+namespace av::gtk {
 
 GtkShell::~GtkShell() {
   if (web_context_ != nullptr) {
@@ -31,7 +28,17 @@ void GtkShell::AddDocumentStartScript(std::string source) {
   document_start_scripts_.push_back(std::move(source));
 }
 
-void GtkShell::ServeBridge(BridgeFactory factory) { bridge_factory_ = std::move(factory); }
+void GtkShell::ServeBridge(std::shared_ptr<const BridgeRouter> router) {
+  bridge_ = std::move(router);
+}
+
+void GtkShell::RunOffMainThread(std::function<Reply()> work, std::function<void(Reply)> done) {
+  RunTask(std::move(work), std::move(done));
+}
+
+std::shared_ptr<const FileManager> GtkShell::DesktopFileManager() const {
+  return std::make_shared<const DbusFileManager>();
+}
 
 Result<int> GtkShell::Run(const AppContext& context) {
   context_ = &context;
@@ -56,6 +63,9 @@ Result<int> GtkShell::Run(const AppContext& context) {
   g_signal_connect(app, "activate", G_CALLBACK(OnActivate), this);
   const int status = g_application_run(G_APPLICATION(app), 0, nullptr);
   g_object_unref(app);
+  if (setup_error_) {
+    return *setup_error_;
+  }
   if (memory_) {
     memory_->Save();
   }
@@ -79,10 +89,16 @@ void GtkShell::OnActivate(GtkApplication* app, gpointer self) noexcept {
     return;
   }
   shell->activated_ = true;
+  Status created = Status::Ok();
   try {
-    shell->CreateWindows(app);
+    created = shell->CreateWindows(app);
   } catch (const std::exception& error) {
-    Fatal(std::string("Failed to setup app: ") + error.what());
+    created = Error{error.what()};
+  }
+  if (!created.ok()) {
+    // Run() reports it once the loop has ended; nothing waits for the user.
+    shell->setup_error_ = Error{"Failed to setup app: " + created.error().message};
+    g_application_quit(G_APPLICATION(app));
   }
 }
 
@@ -101,12 +117,9 @@ void GtkShell::PresentWindows(GtkApplication* app) {
   }
 }
 
-void GtkShell::CreateWindows(GtkApplication* app) {
+Status GtkShell::CreateWindows(GtkApplication* app) {
   web_context_ = CreateWebContext(context_->config.identifier);
   memory_ = std::make_unique<WindowMemory>(context_->config.identifier);
-  if (bridge_factory_) {
-    bridge_ = bridge_factory_(*context_);
-  }
   for (const auto& [scheme, handler] : schemes_) {
     RoutePageScheme(web_context_, scheme.c_str(), handler.get());
   }
@@ -128,10 +141,10 @@ void GtkShell::CreateWindows(GtkApplication* app) {
           }
         });
     if (!created.ok()) {
-      Fatal("Failed to setup app: " + created.error().message);
+      return created.error();
     }
   }
+  return Status::Ok();
 }
 
-}  // namespace gtk
-}  // namespace av
+}  // namespace av::gtk

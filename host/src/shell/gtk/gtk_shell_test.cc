@@ -6,20 +6,20 @@
 #include <string>
 #include <vector>
 
+#include "compiled_context.h"
 #include "core/startup.h"
 #include "shell/gtk/main_window.h"
 
 namespace av {
 namespace {
 
+constexpr const char* kLauncher = "/bin/true";
+
 AppContext FixtureContext(std::vector<WindowConfig> windows) {
-  Result<HostConfig> config = BuildHostConfig();
-  Result<PackageMetadata> package = BuildPackageMetadata();
-  EXPECT_TRUE(config.ok() && package.ok());
-  HostConfig host = config.value();
-  host.identifier = "dev.arinvesk.portfolio.shell-test";
-  host.windows = std::move(windows);
-  return AppContext{host, package.value(), PageBundle::Compiled(), CompiledWindowIcon()};
+  AppContext context = BuildAppContext();
+  context.config.identifier = "dev.arinvesk.portfolio.shell-test";
+  context.config.windows = std::move(windows);
+  return context;
 }
 
 WindowConfig Window(const char* label, const char* title, bool create) {
@@ -131,10 +131,13 @@ TEST(GtkShellTest, ServesTheFlaggedWindowWithItsMenuAndEndsWithZeroWhenClosed) {
   Session session;
   g_timeout_add(50, Step, &session);
   const std::unique_ptr<Shell> shell = CreateShell();
-  const int status = RunHost(*shell, [] {
-    return FixtureContext({Window("hidden", "Not created", false),
-                           Window("main", "Arin Vesk \u2014 Portfolio", true)});
-  });
+  const int status = RunHost(
+      *shell,
+      [] {
+        return FixtureContext({Window("hidden", "Not created", false),
+                               Window("main", "Arin Vesk \u2014 Portfolio", true)});
+      },
+      kLauncher);
 
   EXPECT_EQ(status, 0);
   // Only the window whose creation flag is set exists.
@@ -166,13 +169,16 @@ TEST(GtkShellDeathTest, AWindowThatCannotBeCreatedIsFatal) {
     EXPECT_DEATH(
         {
           const std::unique_ptr<Shell> shell = CreateShell();
-          RunHost(*shell, [&] {
-            WindowConfig window = Window("main", "Broken", true);
-            window.width = c.width;
-            AppContext context = FixtureContext({window});
-            if (c.icon_bytes != context.icon.rgba.size()) context.icon.rgba = kShortIcon;
-            return context;
-          });
+          RunHost(
+              *shell,
+              [&] {
+                WindowConfig window = Window("main", "Broken", true);
+                window.width = c.width;
+                AppContext context = FixtureContext({window});
+                if (c.icon_bytes != context.icon.rgba.size()) context.icon.rgba = kShortIcon;
+                return context;
+              },
+              kLauncher);
         },
         c.diagnostic);
   }
@@ -185,7 +191,8 @@ TEST(GtkShellDeathTest, NoDisplayMeansTheApplicationCannotBeBuilt) {
         g_unsetenv("DISPLAY");
         g_unsetenv("WAYLAND_DISPLAY");
         const std::unique_ptr<Shell> shell = CreateShell();
-        RunHost(*shell, [] { return FixtureContext({Window("main", "No display", true)}); });
+        RunHost(
+            *shell, [] { return FixtureContext({Window("main", "No display", true)}); }, kLauncher);
       },
       "error while running the application: GTK cannot be initialised");
 }

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/rate_limiter.h"
-#include "core/task_pool.h"
+#include "shell/gtk/task_pool.h"
 
 namespace av::gtk {
 namespace {

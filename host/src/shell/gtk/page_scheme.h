@@ -3,7 +3,7 @@
 
 #include <webkit2/webkit2.h>
 
-#include "shell/shell.h"
+#include "core/shell.h"
 
 namespace av::gtk {
 

@@ -9,8 +9,8 @@
 #include "core/download_file.h"
 #include "core/download_name.h"
 #include "core/download_progress.h"
-#include "core/task_pool.h"
 #include "shell/gtk/download_guard.h"
+#include "shell/gtk/task_pool.h"
 
 namespace av::gtk {
 

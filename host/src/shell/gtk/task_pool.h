@@ -1,19 +1,14 @@
-// The worker pool for commands that run as tasks (open_url,
-// reveal_item_in_dir). Started on first use; lives until the process ends.
+// The worker pool behind Shell::RunOffMainThread in this backend, also used
+// by its own parts (bridge, navigation hand-off, context menu, downloads).
+// Started on first use; lives until the process ends.
 #pragma once
 
-#include <cstddef>
 #include <functional>
-#include <string_view>
 
 #include "core/command_reply.h"
+#include "core/shell.h"
 
-namespace av {
-
-// At most this many tasks wait or run at once.
-inline constexpr std::size_t kMaxPendingTasks = 64;
-inline constexpr std::string_view kBusyText =
-    "The host is busy: 64 native calls are already waiting. Try again later.";
+namespace av::gtk {
 
 // Runs `work` on a worker thread, then `done` with its Reply on the thread
 // that runs the default GLib main context (the host's main thread). Several
@@ -23,4 +18,4 @@ inline constexpr std::string_view kBusyText =
 // `done` gets a failure Reply.
 void RunTask(std::function<Reply()> work, std::function<void(Reply)> done);
 
-}  // namespace av
+}  // namespace av::gtk

@@ -1,4 +1,4 @@
-#include "core/task_pool.h"
+#include "shell/gtk/task_pool.h"
 
 #include <glib.h>
 
@@ -7,7 +7,7 @@
 #include <mutex>
 #include <string>
 
-namespace av {
+namespace av::gtk {
 namespace {
 
 // Enough for a few launchers waiting at once; more tasks simply queue.
@@ -78,4 +78,4 @@ void RunTask(std::function<Reply()> work, std::function<void(Reply)> done) {
   g_thread_pool_push(pool, task.release(), nullptr);
 }
 
-}  // namespace av
+}  // namespace av::gtk

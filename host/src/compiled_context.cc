@@ -1,9 +1,11 @@
-#include "app_context.h"
+#include "compiled_context.h"
 
 #include <utility>
 
+#include "core/command_grant.h"
 #include "core/fatal.h"
 #include "core/page_bundle.h"
+#include "core/permission_catalogue.h"
 #include "core/window_icon.h"
 
 namespace av {
@@ -17,8 +19,12 @@ AppContext BuildAppContext() {
   if (!package.ok()) {
     Fatal(package.error().message);
   }
+  Result<ResolvedGrant> grant = ResolveGrant(BuiltInCatalogue(), MainWindowCapability());
+  if (!grant.ok()) {
+    Fatal("the main window's command grant: " + grant.error().message);
+  }
   return AppContext{std::move(config).value(), std::move(package).value(), PageBundle::Compiled(),
-                    CompiledWindowIcon()};
+                    CompiledWindowIcon(), std::move(grant).value()};
 }
 
 }  // namespace av

@@ -1,7 +1,7 @@
-// The application context of this build.
+// The application context of this build, from its compiled constants.
 #pragma once
 
-#include "shell/shell.h"
+#include "core/app_context.h"
 
 namespace av {
 

@@ -1,13 +1,18 @@
-#include "core/task_pool.h"
+#include "shell/gtk/task_pool.h"
 
 #include <glib.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
-namespace av {
+#include "core/shell.h"
+
+namespace av::gtk {
 namespace {
 
 TEST(TaskPoolTest, RunsWorkOffTheMainThreadAndAnswersOnIt) {
@@ -85,5 +90,31 @@ TEST(TaskPoolTest, CallsPastTheBoundFailAtOnceAndLaterOnesRunAgain) {
   g_main_loop_unref(loop);
 }
 
+// The backend's Shell operation is this pool: work off the main thread, the
+// answer on it.
+TEST(TaskPoolTest, TheShellRunsWorkOffTheMainThreadThroughThePool) {
+  GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
+  const std::thread::id main_id = std::this_thread::get_id();
+  std::thread::id work_id = main_id;
+  std::thread::id answer_id;
+  std::string answer;
+  const std::unique_ptr<Shell> shell = CreateShell();
+  shell->RunOffMainThread(
+      [&work_id] {
+        work_id = std::this_thread::get_id();
+        return Reply::Json("7");
+      },
+      [&, loop](const Reply& reply) {
+        answer_id = std::this_thread::get_id();
+        answer = reply.text;
+        g_main_loop_quit(loop);
+      });
+  g_main_loop_run(loop);
+  g_main_loop_unref(loop);
+  EXPECT_NE(work_id, main_id);
+  EXPECT_EQ(answer_id, main_id);
+  EXPECT_EQ(answer, "7");
+}
+
 }  // namespace
-}  // namespace av
+}  // namespace av::gtk

@@ -1,0 +1,22 @@
+// Everything the host needs to run, built once at start-up and read-only
+// afterwards.
+#pragma once
+
+#include "core/command_grant.h"
+#include "core/host_config.h"
+#include "core/serve.h"
+#include "core/window_icon.h"
+
+namespace av {
+
+struct AppContext {
+  HostConfig config;
+  PackageMetadata package;
+  PageBundle bundle;
+  WindowIcon icon;
+  // The main window's command grant, with the opener's URL scope, resolved
+  // from the built-in permission catalogue.
+  ResolvedGrant grant;
+};
+
+}  // namespace av

@@ -1,0 +1,31 @@
+# Fails, naming each file and line, when a source file under CORE_DIR includes
+# a header under shell/: the core defines the interfaces, the backend
+# implements them, never the other way round.
+#   cmake -DCORE_DIR=<folder> -P core_layering.cmake
+get_filename_component(CORE_DIR "${CORE_DIR}" ABSOLUTE)
+if(NOT IS_DIRECTORY "${CORE_DIR}")
+  message(FATAL_ERROR "CORE_DIR '${CORE_DIR}' is not a folder")
+endif()
+file(GLOB_RECURSE sources "${CORE_DIR}/*.h" "${CORE_DIR}/*.cc" "${CORE_DIR}/*.inc")
+if(NOT sources)
+  message(FATAL_ERROR "no source files under ${CORE_DIR}")
+endif()
+set(offences "")
+foreach(source IN LISTS sources)
+  file(STRINGS "${source}" lines)
+  set(number 0)
+  foreach(line IN LISTS lines)
+    math(EXPR number "${number} + 1")
+    # Includes are rooted at host/src: the backend's headers start "shell/".
+    if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*[<\"](shell/[^>\"]*)[>\"]")
+      set(included "${CMAKE_MATCH_1}")
+      file(RELATIVE_PATH shown "${CORE_DIR}" "${source}")
+      string(APPEND offences "  ${shown}:${number} includes ${included}\n")
+    endif()
+  endforeach()
+endforeach()
+if(offences)
+  message(FATAL_ERROR "the core includes the backend:\n${offences}")
+endif()
+list(LENGTH sources count)
+message(STATUS "${count} core files include nothing under shell/")
