@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "recording_launcher.h"
+#include "reveal_item_fixture.h"
 
 namespace av {
 namespace {
@@ -25,17 +24,7 @@ class RecordingFileManager : public FileManager {
   bool takes_;
 };
 
-// A folder holding one file to reveal and a recording launcher.
-class RevealItemTest : public testing::Test {
- protected:
-  void SetUp() override { std::ofstream(file_) << "x"; }
-  std::string Launched() const { return launchers_.Recorded(); }
-
-  RecordingLauncher launchers_;
-  const std::string& dir_ = launchers_.dir();
-  const std::string file_ = dir_ + "/release notes.txt";
-  const std::string launcher_ = launchers_.Write("launcher");
-};
+using RevealItemTest = RevealItemFixture;
 
 TEST_F(RevealItemTest, AFileManagerThatTakesTheRequestShowsTheFile) {
   const RecordingFileManager manager(/*takes=*/true);

@@ -15,6 +15,16 @@
 namespace av {
 namespace {
 
+// A file manager that takes every request and records its path.
+class RecordingFileManager : public FileManager {
+ public:
+  bool ShowItemSelected(const std::string& path) const override {
+    shown.push_back(path);
+    return true;
+  }
+  mutable std::vector<std::string> shown;
+};
+
 // Records what the start-up sequence asks of the shell, in order.
 class RecordingShell : public Shell {
  public:
@@ -30,6 +40,11 @@ class RecordingShell : public Shell {
     events_->push_back("bridge");
     bridge = std::move(router);
   }
+  // Nothing in the start-up sequence runs work off the main thread.
+  void RunOffMainThread(std::function<Reply()>, std::function<void(Reply)>) override {
+    ADD_FAILURE() << "the start-up sequence ran work off the main thread";
+  }
+  std::shared_ptr<const FileManager> DesktopFileManager() const override { return file_manager; }
   Result<int> Run(const AppContext& context) override {
     events_->push_back("run " + context.config.windows.at(0).title);
     return run_result_;
@@ -37,6 +52,7 @@ class RecordingShell : public Shell {
 
   std::vector<SchemeHandler> handlers;
   std::shared_ptr<const BridgeRouter> bridge;
+  std::shared_ptr<RecordingFileManager> file_manager = std::make_shared<RecordingFileManager>();
 
  private:
   std::vector<std::string>* events_;
@@ -57,7 +73,7 @@ std::vector<std::uint8_t> Compress(std::string_view text) {
 
 // A two-file bundle and a configuration with one window.
 class StartupTest : public testing::Test {
- protected:
+ public:
   StartupTest()
       : index_(Compress("<!doctype html><title>t</title>")),
         script_(Compress("console.log(1)")),
@@ -159,6 +175,33 @@ TEST_F(StartupTest, AFailingContextStepIsFatalOnTheStartupThreadAndNothingRuns) 
                "is not a semantic version\n");
 }
 
+// Runs the start-up sequence on `shell` with Context(), granted the main
+// window's commands when `granted`, and returns what the bridge router
+// makes of `cmd` with `args` from the main window.
+BridgeOutcome CallThroughHost(RecordingShell& shell, const StartupTest& test, bool granted,
+                              std::string_view cmd, const nlohmann::json& args) {
+  const int status = RunHost(
+      shell,
+      [&] {
+        AppContext context = test.Context();
+        context.config.product_name = "Test product";
+        if (granted) {
+          Result<ResolvedGrant> grant = ResolveGrant(BuiltInCatalogue(), MainWindowCapability());
+          EXPECT_TRUE(grant.ok());
+          context.grant = grant.value();
+        }
+        return context;
+      },
+      kLauncher);
+  EXPECT_EQ(status, 0);
+  if (shell.bridge == nullptr) {
+    return Reply::Failure("<no bridge>");
+  }
+  const std::string message =
+      nlohmann::json{{"key", shell.bridge->key().text()}, {"cmd", cmd}, {"args", args}}.dump();
+  return shell.bridge->Handle(message, {.origin_is_local = true, .window_label = "main"});
+}
+
 // The router answers from the context's plain values: its grant decides, its
 // configuration names the product. Nothing is resolved later.
 TEST_F(StartupTest, TheBridgeRouterIsBuiltFromTheContextsGrantAndConfiguration) {
@@ -176,32 +219,24 @@ TEST_F(StartupTest, TheBridgeRouterIsBuiltFromTheContextsGrantAndConfiguration) 
     SCOPED_TRACE(c.what);
     std::vector<std::string> events;
     RecordingShell shell(&events);
-    ASSERT_EQ(RunHost(
-                  shell,
-                  [&] {
-                    AppContext context = Context();
-                    context.config.product_name = "Test product";
-                    if (c.granted) {
-                      Result<ResolvedGrant> grant =
-                          ResolveGrant(BuiltInCatalogue(), MainWindowCapability());
-                      EXPECT_TRUE(grant.ok());
-                      context.grant = grant.value();
-                    }
-                    return context;
-                  },
-                  kLauncher),
-              0);
-    ASSERT_NE(shell.bridge, nullptr);
-    const std::string message = nlohmann::json{
-        {"key", shell.bridge->key().text()},
-        {"cmd", "app.name"},
-        {"args", {}}}.dump();
     const BridgeOutcome outcome =
-        shell.bridge->Handle(message, {.origin_is_local = true, .window_label = "main"});
+        CallThroughHost(shell, *this, c.granted, "app.name", nlohmann::json::object());
     ASSERT_TRUE(std::holds_alternative<Reply>(outcome));
     EXPECT_EQ(std::get<Reply>(outcome).ok, c.ok);
     EXPECT_EQ(std::get<Reply>(outcome).text, c.text);
   }
+}
+
+// reveal_item_in_dir reaches the file manager the shell provides.
+TEST_F(StartupTest, TheBridgeRevealsItemsThroughTheShellsFileManager) {
+  std::vector<std::string> events;
+  RecordingShell shell(&events);
+  BridgeOutcome outcome =
+      CallThroughHost(shell, *this, true, "opener.reveal_item_in_dir", {{"path", "/tmp"}});
+  ASSERT_TRUE(std::holds_alternative<Deferred>(outcome));
+  const Reply reply = std::get<Deferred>(outcome).work();
+  EXPECT_TRUE(reply.ok) << reply.text;
+  EXPECT_EQ(shell.file_manager->shown, std::vector<std::string>{"/tmp"});
 }
 
 TEST(RunOnThreadTest, ReportsAThreadThatCannotStartWithTheOsError) {

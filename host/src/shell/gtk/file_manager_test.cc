@@ -5,14 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "core/reveal_item.h"
-#include "recording_launcher.h"
+#include "reveal_item_fixture.h"
 
 namespace av {
 namespace {
@@ -112,17 +111,7 @@ class PrivateSessionBus {
 
 const gtk::DbusFileManager kFileManager;
 
-// A folder holding one file to reveal and a recording launcher.
-class DbusFileManagerTest : public testing::Test {
- protected:
-  void SetUp() override { std::ofstream(file_) << "x"; }
-  std::string Launched() const { return launchers_.Recorded(); }
-
-  RecordingLauncher launchers_;
-  const std::string& dir_ = launchers_.dir();
-  const std::string file_ = dir_ + "/release notes.txt";
-  const std::string launcher_ = launchers_.Write("launcher");
-};
+using DbusFileManagerTest = RevealItemFixture;
 
 TEST_F(DbusFileManagerTest, AsksTheFileManagerToShowTheFile) {
   PrivateSessionBus bus(/*with_file_manager=*/true);

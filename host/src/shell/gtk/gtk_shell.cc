@@ -1,6 +1,8 @@
 #include "shell/gtk/gtk_shell.h"
 
 #include <gdk/gdkx.h>
+// Xlib spells its status type as a macro; in this file Status is the host's.
+#undef Status
 
 #include <exception>
 
