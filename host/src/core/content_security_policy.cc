@@ -1,5 +1,7 @@
 #include "core/content_security_policy.h"
 
+#include <glib.h>
+
 namespace av {
 namespace {
 
@@ -23,14 +25,12 @@ std::vector<std::string> SplitTokens(std::string_view text) {
   return tokens;
 }
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) {
     return false;
   }
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) {
+    if (g_ascii_tolower(a[i]) != g_ascii_tolower(b[i])) {
       return false;
     }
   }

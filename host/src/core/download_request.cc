@@ -1,7 +1,8 @@
 #include "core/download_request.h"
 
+#include <glib.h>
+
 #include <algorithm>
-#include <cctype>
 
 #include "core/address_hygiene.h"
 
@@ -37,7 +38,7 @@ bool IsHostAndPort(std::string_view authority) {
     return false;
   }
   for (char c : host) {
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '.') {
+    if (!g_ascii_isalnum(c) && c != '-' && c != '.') {
       return false;
     }
   }
@@ -113,9 +114,8 @@ Result<DownloadRequest> ParseDownloadStartArgs(const nlohmann::json& args) {
     return invalid;
   }
   request.sha256 = digest->get<std::string>();
-  std::transform(request.sha256.begin(), request.sha256.end(), request.sha256.begin(), [](char c) {
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  });
+  std::transform(request.sha256.begin(), request.sha256.end(), request.sha256.begin(),
+                 [](char c) { return g_ascii_tolower(c); });
   auto size = args.find("size");
   if (size != args.end() && !size->is_null()) {
     if (!size->is_number_unsigned() &&

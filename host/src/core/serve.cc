@@ -1,5 +1,7 @@
 #include "core/serve.h"
 
+#include <glib.h>
+
 #include <optional>
 
 #include "core/content_security_policy.h"
@@ -11,17 +13,13 @@ namespace {
 constexpr std::string_view kIndexPage = "index.html";
 constexpr std::string_view kHtmlType = "text/html";
 
-bool IsAsciiAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // Removes "scheme:" and, after it, "//authority" from the front of a URL. A
 // text without a scheme is taken to be a path already.
 std::string_view StripOrigin(std::string_view url) {
   std::size_t i = 0;
-  if (!url.empty() && IsAsciiAlpha(url[0])) {
-    while (i < url.size() && (IsAsciiAlpha(url[i]) || IsAsciiDigit(url[i]) || url[i] == '+' ||
-                              url[i] == '-' || url[i] == '.')) {
+  if (!url.empty() && g_ascii_isalpha(url[0])) {
+    while (i < url.size() &&
+           (g_ascii_isalnum(url[i]) || url[i] == '+' || url[i] == '-' || url[i] == '.')) {
       ++i;
     }
     if (i < url.size() && url[i] == ':') {
@@ -179,7 +177,7 @@ std::string_view MediaTypeFor(std::string_view path) {
     }
     bool same = true;
     for (std::size_t i = 0; i < extension.size() && same; ++i) {
-      same = AsciiLower(extension[i]) == entry.extension[i];
+      same = g_ascii_tolower(extension[i]) == entry.extension[i];
     }
     if (same) {
       return entry.media_type;
