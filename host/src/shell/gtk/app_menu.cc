@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "core/window_state.h"
-#include "shell/gtk/main_window.h"
+#include "shell/gtk/configured_window.h"
 
 namespace av::gtk {
 namespace {
@@ -56,29 +56,47 @@ void CloseWindow(GSimpleAction*, GVariant*, gpointer app) noexcept {
   }
 }
 
-void RunEditingCommand(gpointer app, const char* command) {
+// The Edit menu, one row per action: "app.<name>" runs the web view's
+// editing `command` in the active window. Rows of one `section` are grouped
+// between separators.
+struct EditingAction {
+  const char* name;
+  const char* command;
+  const char* label;
+  const char* keys[3];
+  int section;
+};
+
+constexpr EditingAction kEditingActions[] = {
+    {"undo", WEBKIT_EDITING_COMMAND_UNDO, "_Undo", {"<Control>z", nullptr}, 0},
+    {"redo", WEBKIT_EDITING_COMMAND_REDO, "_Redo", {"<Control><Shift>z", "<Control>y", nullptr}, 0},
+    {"cut", WEBKIT_EDITING_COMMAND_CUT, "Cu_t", {"<Control>x", nullptr}, 1},
+    {"copy", WEBKIT_EDITING_COMMAND_COPY, "_Copy", {"<Control>c", nullptr}, 1},
+    {"paste", WEBKIT_EDITING_COMMAND_PASTE, "_Paste", {"<Control>v", nullptr}, 1},
+    {"select-all", WEBKIT_EDITING_COMMAND_SELECT_ALL, "Select _All", {"<Control>a", nullptr}, 2},
+};
+
+void RunEditingAction(GSimpleAction* /*action*/, GVariant*, gpointer row) noexcept {
+  const auto* editing = static_cast<const EditingAction*>(row);
+  GApplication* app = g_application_get_default();
+  if (app == nullptr) {
+    return;
+  }
   if (WebKitWebView* view = WebViewOf(ActiveWindow(app))) {
-    webkit_web_view_execute_editing_command(view, command);
+    webkit_web_view_execute_editing_command(view, editing->command);
   }
 }
 
-void Undo(GSimpleAction*, GVariant*, gpointer app) noexcept {
-  RunEditingCommand(app, WEBKIT_EDITING_COMMAND_UNDO);
-}
-void Redo(GSimpleAction*, GVariant*, gpointer app) noexcept {
-  RunEditingCommand(app, WEBKIT_EDITING_COMMAND_REDO);
-}
-void Cut(GSimpleAction*, GVariant*, gpointer app) noexcept {
-  RunEditingCommand(app, WEBKIT_EDITING_COMMAND_CUT);
-}
-void Copy(GSimpleAction*, GVariant*, gpointer app) noexcept {
-  RunEditingCommand(app, WEBKIT_EDITING_COMMAND_COPY);
-}
-void Paste(GSimpleAction*, GVariant*, gpointer app) noexcept {
-  RunEditingCommand(app, WEBKIT_EDITING_COMMAND_PASTE);
-}
-void SelectAll(GSimpleAction*, GVariant*, gpointer app) noexcept {
-  RunEditingCommand(app, WEBKIT_EDITING_COMMAND_SELECT_ALL);
+void AddEditingActions(GtkApplication* app) {
+  for (const EditingAction& editing : kEditingActions) {
+    GSimpleAction* action = g_simple_action_new(editing.name, nullptr);
+    g_signal_connect(action, "activate", G_CALLBACK(RunEditingAction),
+                     const_cast<EditingAction*>(&editing));
+    g_action_map_add_action(G_ACTION_MAP(app), G_ACTION(action));
+    g_object_unref(action);
+    const std::string detailed = std::string("app.") + editing.name;
+    gtk_application_set_accels_for_action(app, detailed.c_str(), editing.keys);
+  }
 }
 
 void ToggleFullscreen(GSimpleAction*, GVariant*, gpointer app) noexcept {
@@ -132,12 +150,6 @@ constexpr GActionEntry kActions[] = {
     {"about", ShowAbout, nullptr, nullptr, nullptr, {}},
     {"quit", Quit, nullptr, nullptr, nullptr, {}},
     {"close", CloseWindow, nullptr, nullptr, nullptr, {}},
-    {"undo", Undo, nullptr, nullptr, nullptr, {}},
-    {"redo", Redo, nullptr, nullptr, nullptr, {}},
-    {"cut", Cut, nullptr, nullptr, nullptr, {}},
-    {"copy", Copy, nullptr, nullptr, nullptr, {}},
-    {"paste", Paste, nullptr, nullptr, nullptr, {}},
-    {"select-all", SelectAll, nullptr, nullptr, nullptr, {}},
     {"zoom-in", ZoomInAction, nullptr, nullptr, nullptr, {}},
     {"zoom-out", ZoomOutAction, nullptr, nullptr, nullptr, {}},
     {"zoom-reset", ActualSize, nullptr, nullptr, nullptr, {}},
@@ -155,12 +167,6 @@ struct Accelerator {
 constexpr Accelerator kAccelerators[] = {
     {"app.quit", {"<Control>q", nullptr}},
     {"app.close", {"<Control>w", nullptr}},
-    {"app.undo", {"<Control>z", nullptr}},
-    {"app.redo", {"<Control><Shift>z", "<Control>y", nullptr}},
-    {"app.cut", {"<Control>x", nullptr}},
-    {"app.copy", {"<Control>c", nullptr}},
-    {"app.paste", {"<Control>v", nullptr}},
-    {"app.select-all", {"<Control>a", nullptr}},
     {"app.zoom-in", {"<Control>plus", "<Control>equal", "<Control>KP_Add", nullptr}},
     {"app.zoom-out", {"<Control>minus", "<Control>KP_Subtract", nullptr}},
     {"app.zoom-reset", {"<Control>0", "<Control>KP_0", nullptr}},
@@ -196,14 +202,15 @@ GMenu* BuildMenuBar() {
   Append(file, "_Quit", "app.quit");
 
   GMenu* edit = Submenu(bar, "_Edit");
-  GMenu* history = Section(edit);
-  Append(history, "_Undo", "app.undo");
-  Append(history, "_Redo", "app.redo");
-  GMenu* clipboard = Section(edit);
-  Append(clipboard, "Cu_t", "app.cut");
-  Append(clipboard, "_Copy", "app.copy");
-  Append(clipboard, "_Paste", "app.paste");
-  Append(Section(edit), "Select _All", "app.select-all");
+  GMenu* section = nullptr;
+  int section_number = -1;
+  for (const EditingAction& editing : kEditingActions) {
+    if (section == nullptr || editing.section != section_number) {
+      section = Section(edit);
+      section_number = editing.section;
+    }
+    Append(section, editing.label, (std::string("app.") + editing.name).c_str());
+  }
 
   GMenu* view = Submenu(bar, "_View");
   GMenu* zoom = Section(view);
@@ -225,6 +232,7 @@ void InstallAppMenu(GtkApplication* app, const AppContext& context, BrowserOpene
   g_object_set_data_full(G_OBJECT(app), kOpenerKey, new BrowserOpener(std::move(open_in_browser)),
                          [](gpointer opener) { delete static_cast<BrowserOpener*>(opener); });
   g_action_map_add_action_entries(G_ACTION_MAP(app), kActions, G_N_ELEMENTS(kActions), app);
+  AddEditingActions(app);
   for (const Accelerator& accelerator : kAccelerators) {
     gtk_application_set_accels_for_action(app, accelerator.action, accelerator.keys);
   }
