@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/bridge_router.h"
 #include "core/command_grant.h"
-#include "core/dispatch.h"
 #include "core/permission_catalogue.h"
 #include "core/semver.h"
 

@@ -11,7 +11,7 @@ namespace av {
 BridgeSettings BridgeSettingsOf(const AppContext& context, std::string url_launcher) {
   return BridgeSettings{.grant = context.grant,
                         .package = context.package,
-                        .product_name = context.config.product_name,
+                        .product_name = context.package.name,
                         .identifier = context.config.identifier,
                         .url_launcher = std::move(url_launcher)};
 }

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/app_context.h"
-#include "core/dispatch.h"
+#include "core/bridge_router.h"
 #include "core/shell.h"
 
 namespace av {

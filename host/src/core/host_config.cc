@@ -1,5 +1,7 @@
 #include "core/host_config.h"
 
+#include <glib.h>
+
 #include <charconv>
 
 #include "core/content_security_policy.h"
@@ -37,18 +39,11 @@ PolicyOrigins Origins() {
   return origins;
 }
 
-bool IsAsciiAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool IsHostNameChar(char c) {
-  return IsAsciiAlpha(c) || IsAsciiDigit(c) || c == '-' || c == '.' || c == '_' || c == '~';
+  return g_ascii_isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~';
 }
 
-bool IsIpv6Char(char c) {
-  return IsAsciiDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == ':' ||
-         c == '.';
-}
+bool IsIpv6Char(char c) { return g_ascii_isxdigit(c) || c == ':' || c == '.'; }
 
 Error BadUrl(std::string_view text, std::string_view reason) {
   return Error{"invalid URL \"" + std::string(text) + "\": " + std::string(reason)};
@@ -57,7 +52,7 @@ Error BadUrl(std::string_view text, std::string_view reason) {
 std::string Lower(std::string_view text) {
   std::string lower(text);
   for (char& c : lower) {
-    c = AsciiLower(c);
+    c = g_ascii_tolower(c);
   }
   return lower;
 }
@@ -71,11 +66,11 @@ Result<ParsedUrl> ParseUrl(std::string_view text) {
     return BadUrl(text, "no scheme");
   }
   std::string_view scheme = text.substr(0, colon);
-  if (!IsAsciiAlpha(scheme[0])) {
+  if (!g_ascii_isalpha(scheme[0])) {
     return BadUrl(text, "scheme must start with a letter");
   }
   for (char c : scheme) {
-    if (!IsAsciiAlpha(c) && !IsAsciiDigit(c) && c != '+' && c != '-' && c != '.') {
+    if (!g_ascii_isalnum(c) && c != '+' && c != '-' && c != '.') {
       return BadUrl(text, "bad character in scheme");
     }
   }
@@ -134,7 +129,7 @@ Result<ParsedUrl> ParseUrl(std::string_view text) {
     auto [end, ec] = std::from_chars(port.data(), port.data() + port.size(), value);
     bool digits_only = !port.empty();
     for (char c : port) {
-      digits_only = digits_only && IsAsciiDigit(c);
+      digits_only = digits_only && g_ascii_isdigit(c);
     }
     if (!digits_only || ec != std::errc() || end != port.data() + port.size() || value > 65535) {
       return BadUrl(text, "bad port");
@@ -151,19 +146,13 @@ Result<ParsedUrl> ParseUrl(std::string_view text) {
   return url;
 }
 
-Result<HostConfig> BuildHostConfigFrom(std::string_view version, std::string_view dev_url) {
-  Result<SemVer> parsed_version = ParseSemVer(version);
-  if (!parsed_version.ok()) {
-    return parsed_version.error();
-  }
+Result<HostConfig> BuildHostConfigFrom(std::string_view dev_url) {
   Result<ParsedUrl> parsed_url = ParseUrl(dev_url);
   if (!parsed_url.ok()) {
     return parsed_url.error();
   }
 
   HostConfig config;
-  config.product_name = std::string(kProductName);
-  config.version = std::string(version);
   config.identifier = std::string(kIdentifier);
   config.windows = {MainWindow()};
   config.content_security_policy = BuildPolicyText(Origins());
@@ -172,7 +161,7 @@ Result<HostConfig> BuildHostConfigFrom(std::string_view version, std::string_vie
   return config;
 }
 
-Result<HostConfig> BuildHostConfig() { return BuildHostConfigFrom(kVersion, kDevUrl); }
+Result<HostConfig> BuildHostConfig() { return BuildHostConfigFrom(kDevUrl); }
 
 Result<PackageMetadata> BuildPackageMetadataFrom(std::string_view version) {
   Result<SemVer> parsed_version = ParseSemVer(version);

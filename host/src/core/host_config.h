@@ -69,9 +69,8 @@ struct ParsedUrl {
   std::string path;    // "/" when the URL has none
 };
 
+// The product's name and version are the package's (PackageMetadata).
 struct HostConfig {
-  std::string product_name;
-  std::string version;  // the text; it parses as a SemVer
   std::string identifier;
   std::vector<WindowConfig> windows;
   std::string content_security_policy;  // whole text, parsed only when serving
@@ -84,9 +83,9 @@ struct HostConfig {
 Result<HostConfig> BuildHostConfig();
 Result<PackageMetadata> BuildPackageMetadata();
 
-// The same with the two parsed constants given, so that a build whose constant
-// does not parse can be shown to fail.
-Result<HostConfig> BuildHostConfigFrom(std::string_view version, std::string_view dev_url);
+// The same with the parsed constant given, so that a build whose constant does
+// not parse can be shown to fail.
+Result<HostConfig> BuildHostConfigFrom(std::string_view dev_url);
 Result<PackageMetadata> BuildPackageMetadataFrom(std::string_view version);
 
 // Parses "scheme://host[:port][/path]" with an ASCII host name, IPv4 address or

@@ -10,8 +10,6 @@ TEST(HostConfigTest, HoldsTheProductsIdentityAndItsOneWindow) {
   Result<HostConfig> built = BuildHostConfig();
   ASSERT_TRUE(built.ok()) << built.error().message;
   const HostConfig& config = built.value();
-  EXPECT_EQ(config.product_name, "Arin Vesk Portfolio");
-  EXPECT_EQ(config.version, "1.0.0");
   EXPECT_EQ(config.identifier, "dev.arinvesk.portfolio");
   EXPECT_EQ(config.frontend_dist, "../dist");
 
@@ -84,9 +82,11 @@ TEST(HostConfigTest, AConstantThatDoesNotParseIsAnError) {
       {"1.0.0", "http://localhost:99999/", "99999"},
   };
   for (const Case& c : kCases) {
-    Result<HostConfig> built = BuildHostConfigFrom(c.version, c.dev_url);
-    ASSERT_FALSE(built.ok()) << c.version << " " << c.dev_url;
-    EXPECT_NE(built.error().message.find(c.names), std::string::npos) << built.error().message;
+    Result<HostConfig> config = BuildHostConfigFrom(c.dev_url);
+    Result<PackageMetadata> package = BuildPackageMetadataFrom(c.version);
+    ASSERT_FALSE(config.ok() && package.ok()) << c.version << " " << c.dev_url;
+    const std::string& message = config.ok() ? package.error().message : config.error().message;
+    EXPECT_NE(message.find(c.names), std::string::npos) << message;
   }
   EXPECT_FALSE(BuildPackageMetadataFrom("1.0.0-").ok());
 }

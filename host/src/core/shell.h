@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "core/app_context.h"
+#include "core/bridge_router.h"
 #include "core/command_reply.h"
-#include "core/dispatch.h"
 #include "core/file_manager.h"
 #include "core/result.h"
 #include "core/serve.h"

@@ -184,7 +184,7 @@ BridgeOutcome CallThroughHost(RecordingShell& shell, const StartupTest& test, bo
       shell,
       [&] {
         AppContext context = test.Context();
-        context.config.product_name = "Test product";
+        context.package.name = "Test product";
         if (granted) {
           Result<ResolvedGrant> grant = ResolveGrant(BuiltInCatalogue(), MainWindowCapability());
           EXPECT_TRUE(grant.ok());
@@ -203,7 +203,7 @@ BridgeOutcome CallThroughHost(RecordingShell& shell, const StartupTest& test, bo
 }
 
 // The router answers from the context's plain values: its grant decides, its
-// configuration names the product. Nothing is resolved later.
+// package names the product. Nothing is resolved later.
 TEST_F(StartupTest, TheBridgeRouterIsBuiltFromTheContextsGrantAndConfiguration) {
   struct Case {
     const char* what;

@@ -12,7 +12,7 @@
 #include "core/bridge_message.h"
 #include "core/bridge_script.h"
 #include "shell/gtk/bridge_held_replies.h"
-#include "shell/gtk/bridge_window_queries.h"
+#include "shell/gtk/gtk_window_queries.h"
 #include "shell/gtk/navigation_policy.h"
 #include "shell/gtk/task_pool.h"
 #include "shell/gtk/web_view_downloads.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "core/dispatch.h"
+#include "core/bridge_router.h"
 
 namespace av::gtk {
 

@@ -14,8 +14,8 @@
 
 #include "compiled_context.h"
 #include "core/startup.h"
+#include "shell/gtk/configured_window.h"
 #include "shell/gtk/download_guard.h"
-#include "shell/gtk/main_window.h"
 
 namespace av {
 namespace {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "core/dispatch.h"
+#include "core/bridge_router.h"
 #include "core/rate_limiter.h"
 #include "core/serve.h"
 

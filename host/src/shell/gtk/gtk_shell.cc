@@ -7,9 +7,9 @@
 #include <exception>
 
 #include "shell/gtk/app_menu.h"
+#include "shell/gtk/configured_window.h"
 #include "shell/gtk/context_menu.h"
 #include "shell/gtk/file_manager.h"
-#include "shell/gtk/main_window.h"
 #include "shell/gtk/page_scheme.h"
 #include "shell/gtk/task_pool.h"
 #include "shell/gtk/web_view.h"
@@ -47,7 +47,7 @@ Result<int> GtkShell::Run(const AppContext& context) {
   // The identifier names the program to the desktop (WM_CLASS, app id);
   // it must be set before GTK reads it during initialisation.
   g_set_prgname(context.config.identifier.c_str());
-  g_set_application_name(context.config.product_name.c_str());
+  g_set_application_name(context.package.name.c_str());
   // No arguments reach GTK: the host takes none, and none may change it.
   if (!gtk_init_check(nullptr, nullptr)) {
     return Error{"GTK cannot be initialised: no display could be opened"};
@@ -131,7 +131,7 @@ Status GtkShell::CreateWindows(GtkApplication* app) {
     }
     // The one window the configuration has is the one that is remembered.
     const bool remembered = window.label == "main";
-    const Result<GtkWindow*> created = CreateMainWindow(
+    const Result<GtkWindow*> created = CreateConfiguredWindow(
         app, window, context_->icon, kPageOrigin,
         [this, &window] {
           return CreateWebView(web_context_, document_start_scripts_, bridge_, window.label);

@@ -8,7 +8,7 @@
 
 #include "compiled_context.h"
 #include "core/startup.h"
-#include "shell/gtk/main_window.h"
+#include "shell/gtk/configured_window.h"
 
 namespace av {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "core/dispatch.h"
+#include "core/bridge_router.h"
 
 namespace av::gtk {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/dispatch.h"
+#include "core/bridge_router.h"
 
 namespace av::gtk {
 

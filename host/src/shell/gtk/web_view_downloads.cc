@@ -5,7 +5,7 @@
 #include <optional>
 #include <utility>
 
-#include "core/dispatch.h"
+#include "core/bridge_router.h"
 #include "core/download_file.h"
 #include "core/download_name.h"
 #include "core/download_progress.h"

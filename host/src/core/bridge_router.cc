@@ -1,4 +1,4 @@
-#include "core/dispatch.h"
+#include "core/bridge_router.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "shell/gtk/main_window.h"
+#include "shell/gtk/configured_window.h"
 
 #include <cmath>
 #include <optional>
@@ -97,7 +97,7 @@ Result<GdkPixbuf*> IconPixbuf(const WindowIcon& icon) {
   return pixbuf;
 }
 
-Result<GtkWindow*> CreateMainWindow(
+Result<GtkWindow*> CreateConfiguredWindow(
     GtkApplication* app, const WindowConfig& config, const WindowIcon& icon,
     std::string_view page_origin, const std::function<GtkWidget*()>& make_web_view,
     const std::function<void(GtkWindow*, WebKitWebView*)>& before_load) {

@@ -27,12 +27,12 @@ Result<GdkPixbuf*> IconPixbuf(const WindowIcon& icon);
 // its size, or a page that is not a relative path. `before_load`, when
 // given, runs with the window and its view after the configuration is
 // applied and before the page loads and the window shows. Main thread only.
-Result<GtkWindow*> CreateMainWindow(
+Result<GtkWindow*> CreateConfiguredWindow(
     GtkApplication* app, const WindowConfig& config, const WindowIcon& icon,
     std::string_view page_origin, const std::function<GtkWidget*()>& make_web_view,
     const std::function<void(GtkWindow*, WebKitWebView*)>& before_load = nullptr);
 
-// The web view of a window made by CreateMainWindow(), or null.
+// The web view of a window made by CreateConfiguredWindow(), or null.
 WebKitWebView* WebViewOf(GtkWindow* window);
 
 }  // namespace av::gtk

@@ -1,4 +1,4 @@
-#include "shell/gtk/bridge_window_queries.h"
+#include "shell/gtk/gtk_window_queries.h"
 
 namespace av::gtk {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/dispatch.h"
+#include "core/bridge_router.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +75,7 @@ struct ReplyCase {
   const char* text;
 };
 
-TEST(DispatchTest, ImmediateAnswersFromTheMainWindow) {
+TEST(BridgeRouterTest, ImmediateAnswersFromTheMainWindow) {
   const char* kAppInfo = R"({"version":"1.0.0","os":"linux","arch":"x86_64"})";
   const ReplyCase kCases[] = {
       {"app_info", nlohmann::json::object(), true, kAppInfo},
@@ -148,13 +148,13 @@ TEST(DispatchTest, ImmediateAnswersFromTheMainWindow) {
   }
 }
 
-TEST(DispatchTest, AppInfoReportsTheWholeVersion) {
+TEST(BridgeRouterTest, AppInfoReportsTheWholeVersion) {
   BridgeRouter router = MakeRouter("1.2.0-beta.1+7");
   Reply reply = Immediate(router.Handle(Message(router, "app_info"), kMain));
   EXPECT_EQ(reply.text, R"({"version":"1.2.0-beta.1+7","os":"linux","arch":"x86_64"})");
 }
 
-TEST(DispatchTest, RemoteCallersAreRefusedEveryCommand) {
+TEST(BridgeRouterTest, RemoteCallersAreRefusedEveryCommand) {
   BridgeRouter router = MakeRouter();
   BridgeCaller remote = kMain;
   remote.origin_is_local = false;
@@ -179,7 +179,7 @@ class FakeDownloads : public Downloads {
   std::vector<std::string> cancelled;
 };
 
-TEST(DispatchTest, DownloadStartRunsThroughTheWindowsDownloads) {
+TEST(BridgeRouterTest, DownloadStartRunsThroughTheWindowsDownloads) {
   BridgeRouter router = MakeRouter();
   FakeDownloads downloads;
   BridgeCaller main = kMain;
@@ -206,7 +206,7 @@ TEST(DispatchTest, DownloadStartRunsThroughTheWindowsDownloads) {
   EXPECT_EQ(downloads.cancelled, std::vector<std::string>{"https://x.dev/y"});
 }
 
-TEST(DispatchTest, DownloadRefusalsComeBeforeAnyDownloadStarts) {
+TEST(BridgeRouterTest, DownloadRefusalsComeBeforeAnyDownloadStarts) {
   BridgeRouter router = MakeRouter();
   FakeDownloads downloads;
   BridgeCaller main = kMain;
@@ -256,7 +256,7 @@ TEST(DispatchTest, DownloadRefusalsComeBeforeAnyDownloadStarts) {
       "Command download.cancel is not available in this host");
 }
 
-TEST(DispatchTest, OtherWindowsAreRefusedFamilyCommandsButNotAppInfo) {
+TEST(BridgeRouterTest, OtherWindowsAreRefusedFamilyCommandsButNotAppInfo) {
   BridgeRouter router = MakeRouter();
   BridgeCaller other = kMain;
   other.window_label = "settings";
@@ -265,7 +265,7 @@ TEST(DispatchTest, OtherWindowsAreRefusedFamilyCommandsButNotAppInfo) {
   EXPECT_TRUE(Immediate(router.Handle(Message(router, "app_info"), other)).ok);
 }
 
-TEST(DispatchTest, ForgedKeysAndMalformedMessagesAreDroppedWithoutTheKey) {
+TEST(BridgeRouterTest, ForgedKeysAndMalformedMessagesAreDroppedWithoutTheKey) {
   BridgeRouter router = MakeRouter();
   const std::string forged = "0123456789abcdefghij";
   const std::string kMessages[] = {
@@ -289,7 +289,7 @@ TEST(DispatchTest, ForgedKeysAndMalformedMessagesAreDroppedWithoutTheKey) {
             "bridge: dropped a message whose bridge key did not match");
 }
 
-TEST(DispatchTest, OpenUrlRunsAsATaskAndFailsWithTheLauncher) {
+TEST(BridgeRouterTest, OpenUrlRunsAsATaskAndFailsWithTheLauncher) {
   BridgeRouter router = MakeRouter();
   BridgeOutcome allowed = router.Handle(
       Message(router, "opener.open_url", {{"url", "https://arinvesk.dev"}, {"with", nullptr}}),
@@ -310,7 +310,7 @@ struct LinkCase {
   bool offered;
 };
 
-TEST(DispatchTest, OnlyOutsideAddressesInScopeAreOfferedAsLinksToOpen) {
+TEST(BridgeRouterTest, OnlyOutsideAddressesInScopeAreOfferedAsLinksToOpen) {
   BridgeRouter router = MakeRouter();
   const LinkCase kCases[] = {
       {"https://arinvesk.dev/", true},
@@ -337,7 +337,7 @@ struct OriginCase {
   bool local;
 };
 
-TEST(DispatchTest, OnlyThePageOriginIsLocal) {
+TEST(BridgeRouterTest, OnlyThePageOriginIsLocal) {
   const OriginCase kCases[] = {
       {"app://localhost", true},
       {"app://localhost/", true},
