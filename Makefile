@@ -20,9 +20,13 @@ $(NODE_STAMP): package-lock.json package.json
 	npm ci --no-audit --no-fund
 	@touch $@
 
+# The release page stays in its build tree; dist/ points at it for people who
+# look there.
 build: deps
 	cmake --preset release
 	cmake --build --preset release
+	@if [ -e dist ] && [ ! -L dist ]; then rm -rf dist; fi
+	ln -sfn build/release/dist dist
 
 # The Debian package of the release flavour, in build/package/.
 package: build
