@@ -272,6 +272,7 @@ void WebViewDownloads::EmitProgress(const Job& job, guint64 received) const {
                                       nullptr);
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): by value on purpose.
 void WebViewDownloads::Finish(std::shared_ptr<Job> job, Reply reply) {
   // `job` is held by value: the table may hold the last other reference.
   jobs_.erase(job->request.url);
