@@ -42,7 +42,7 @@ def cache_value(tree, name):
 
 
 def served(tree):
-    probe = os.path.join(tree, "page-probe")
+    probe = os.path.join(tree, "host", "page-probe")
     return subprocess.run([probe], check=True, capture_output=True, text=True).stdout
 
 
