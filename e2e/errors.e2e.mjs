@@ -3,6 +3,7 @@
 import assert from 'node:assert/strict';
 import { createServer } from 'node:http';
 import { eventually, test } from './lib/harness.mjs';
+import { showRoute } from './lib/views.mjs';
 
 const errorCard = (page) => page.locator('main [role="alert"]');
 
@@ -107,28 +108,17 @@ test('a custom API base: a marker under the brand leads to Settings, and every e
   await marker.waitFor();
   assert.equal(await marker.getAttribute('title'), wrong);
   assert.equal(await marker.evaluate((a) => a.closest('nav')), null);
-  // A route change only moves the hash, so the previous view may still be on
-  // screen, and a view's sections fail one by one: count both in one look,
-  // once the route's link is current, until they agree.
-  for (const [route, label] of [
-    ['/', 'Dashboard'],
-    ['/projects', 'Projects'],
-    ['/apps', 'Applications'],
-    ['/experience', 'Experience'],
-  ]) {
-    await page.goto(ctx.url(route));
+  for (const route of ['/', '/projects', '/apps', '/experience']) {
+    await showRoute(ctx, page, route);
+    // Count both in one look: the view's sections fail one by one.
     await eventually(async () => {
       const seen = await page.evaluate(() => {
         const cards = [...document.querySelectorAll('main [role="alert"]')];
-        return {
-          current: document.querySelector('aside a[aria-current=page]')?.textContent?.trim(),
-          cards: cards.length,
-          offering: cards.filter((c) =>
-            [...c.querySelectorAll('button')].some((b) => b.textContent?.trim() === 'Open Settings'),
-          ).length,
-        };
+        const offering = cards.filter((c) =>
+          [...c.querySelectorAll('button')].some((b) => b.textContent?.trim() === 'Open Settings'),
+        );
+        return { cards: cards.length, offering: offering.length };
       });
-      assert.equal(seen.current, label);
       assert.ok(seen.cards > 0, `${route}: no error card`);
       assert.equal(seen.offering, seen.cards, `${route}: ${seen.cards} error cards`);
     });

@@ -6,7 +6,7 @@
 import assert from 'node:assert/strict';
 import { settled as animationsDone } from './lib/browser.mjs';
 import { test } from './lib/harness.mjs';
-import { settled } from './lib/views.mjs';
+import { showRoute } from './lib/views.mjs';
 
 const VIEWS = [
   ['dashboard', '/'],
@@ -83,9 +83,8 @@ for (const theme of ['dark', 'light']) {
         const page = await ctx.newPage({ viewport });
         await page.addInitScript((t) => localStorage.setItem('portfolio.theme', t), theme);
         for (const [name, route] of VIEWS) {
-          await page.goto(ctx.url(route));
+          await showRoute(ctx, page, route);
           await page.locator('main h1').first().waitFor();
-          await settled(page);
           if (route.includes('slug=')) await page.getByRole('button', { name: 'Copy SHA-256' }).first().waitFor();
           await animationsDone(page);
           for (const problem of await page.evaluate(overflowing))

@@ -7,7 +7,7 @@
 // left out of the contrast rule (every other colour pair is still checked).
 import assert from 'node:assert/strict';
 import { test } from './lib/harness.mjs';
-import { openView, seriousViolations } from './lib/views.mjs';
+import { openView, seriousViolations, showRoute } from './lib/views.mjs';
 
 const ROUTES = [
   '/',
@@ -43,7 +43,7 @@ for (const theme of ['dark', 'light']) {
     const unnamed = [];
     const named = new Map();
     for (const route of ROUTES) {
-      await page.goto(ctx.url(route));
+      await showRoute(ctx, page, route);
       await page.locator('main h1').first().waitFor();
       await page.waitForFunction(() => !document.querySelector('main')?.textContent.includes('Loading…'));
       const nodes = await accessibleNodes(page);
@@ -70,7 +70,7 @@ for (const theme of ['dark', 'light']) {
     const page = await openView(ctx, '/', { theme });
     const found = [];
     for (const route of ROUTES) {
-      await page.goto(ctx.url(route));
+      await showRoute(ctx, page, route);
       await page.locator('main h1').first().waitFor();
       await page.waitForFunction(() => !document.querySelector('main')?.textContent.includes('Loading…'));
       found.push(
@@ -86,7 +86,7 @@ for (const theme of ['dark', 'light']) {
 test('every control of every view is reached with Tab and shows a focus ring', async (ctx) => {
   const page = await openView(ctx, '/');
   for (const route of ROUTES) {
-    await page.goto(ctx.url(route));
+    await showRoute(ctx, page, route);
     await page.waitForFunction(() => !document.querySelector('main')?.textContent.includes('Loading…'));
     // Number the controls so that look-alikes (two Download buttons) count apart.
     const controls = await page.locator('main').evaluate((main) => {

@@ -31,6 +31,24 @@ export async function openView(ctx, fragment, { theme, apiBase } = {}) {
   return page;
 }
 
+/**
+ * Moves an open page to `fragment` and waits until that route's view is the
+ * one on screen and nothing loads. A route change only moves the hash, so
+ * right after `goto` the previous view may still be shown; the view and the
+ * sidebar's current link change in the same render.
+ * @param {any} ctx
+ * @param {import('playwright-core').Page} page
+ * @param {string} fragment
+ */
+export async function showRoute(ctx, page, fragment) {
+  await page.goto(ctx.url(fragment));
+  const href = `#${fragment.split('?')[0]}`;
+  await eventually(async () =>
+    assert.equal(await page.locator('aside a[aria-current=page]').getAttribute('href'), href),
+  );
+  await settled(page);
+}
+
 /** Waits until the content area shows no loading line. */
 export function settled(page) {
   const loading = page.locator('main [role=status]', { hasText: 'Loading…' });
