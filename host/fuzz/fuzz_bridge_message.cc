@@ -1,9 +1,11 @@
 // A raw bridge message through parsing, the key check and dispatch, as the
 // page's own origin with a window. "%KEY%" in the input stands for the
-// router's key, so that inputs get past the key check. Deferred work (the
-// URL opener's launcher) is not run.
+// router's key, so that inputs get past the key check. Outcomes that answer
+// later are started, but their work (the URL opener's launcher, the file
+// manager) is never run: the runner refuses it as a full queue would.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -28,7 +30,16 @@ class FixedWindow : public av::WindowQueries {
   double ScaleFactor() const override { return 1; }
 };
 
+class RefusingRunner : public av::OffMainThreadRunner {
+ public:
+  void RunOffMainThread(std::function<av::Reply()> /*work*/,
+                        std::function<void(av::Reply)> done) override {
+    done(av::Reply::Failure(std::string(av::kBusyText)));
+  }
+};
+
 const av::BridgeRouter& Router() {
+  static RefusingRunner runner;
   static const av::BridgeRouter router = [] {
     av::PackageMetadata package;
     package.name = "Portfolio";
@@ -41,7 +52,8 @@ const av::BridgeRouter& Router() {
                                                .package = package,
                                                .product_name = "Portfolio",
                                                .identifier = "dev.arinvesk.portfolio",
-                                               .url_launcher = "/nonexistent/launcher"});
+                                               .url_launcher = "/nonexistent/launcher"},
+                            runner);
   }();
   return router;
 }
@@ -72,6 +84,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (const av::Drop* drop = std::get_if<av::Drop>(&outcome)) {
       // A dropped message's log line never shows the key.
       if (drop->log_line.find(router.key().text()) != std::string::npos) {
+        __builtin_trap();
+      }
+    } else if (const av::Pending* pending = std::get_if<av::Pending>(&outcome)) {
+      // Started once, a Pending answers exactly once.
+      int answers = 0;
+      pending->start([&answers](const av::Reply&) { ++answers; });
+      if (answers != 1) {
         __builtin_trap();
       }
     }

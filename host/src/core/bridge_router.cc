@@ -44,13 +44,19 @@ Reply FetchStream(const nlohmann::json& args) {
   return Reply::Failure("No streamed data with id " + shown);
 }
 
-// The task that opens `request` (scope check, then the launcher).
-Deferred OpenUrlTask(UrlScope scope, std::string launcher, OpenUrlRequest request) {
-  return Deferred{
-      [scope = std::move(scope), launcher = std::move(launcher), request = std::move(request)] {
-        Status opened = OpenUrl(scope, launcher, request);
-        return opened.ok() ? Reply::Json("null") : Reply::Failure(opened.error().message);
-      }};
+// The work that opens `request` (scope check, then the launcher).
+std::function<Reply()> OpenUrlWork(UrlScope scope, std::string launcher, OpenUrlRequest request) {
+  return [scope = std::move(scope), launcher = std::move(launcher), request = std::move(request)] {
+    Status opened = OpenUrl(scope, launcher, request);
+    return opened.ok() ? Reply::Json("null") : Reply::Failure(opened.error().message);
+  };
+}
+
+// Answers with `work`'s Reply, once `runner` has run it off the main thread.
+Pending OffMainThread(OffMainThreadRunner& runner, std::function<Reply()> work) {
+  return Pending{[&runner, work = std::move(work)](std::function<void(Reply)> answer) mutable {
+    runner.RunOffMainThread(std::move(work), std::move(answer));
+  }};
 }
 
 Reply JsonReply(const nlohmann::json& value) { return Reply::Json(Dump(value)); }
@@ -166,19 +172,20 @@ BridgeOutcome BridgeRouter::HandleFamilyCommand(std::string_view id, std::string
     if (!request.ok()) {
       return Reply::Failure(request.error().message);
     }
-    return OpenUrlTask(settings_.grant.opener_scope, settings_.url_launcher,
-                       std::move(request).value());
+    return OffMainThread(*runner_, OpenUrlWork(settings_.grant.opener_scope, settings_.url_launcher,
+                                               std::move(request).value()));
   }
   if (family == "opener" && command == "reveal_item_in_dir") {
     Result<std::string> path = ParseRevealArgs(args);
     if (!path.ok()) {
       return Reply::Failure(path.error().message);
     }
-    return Deferred{[launcher = settings_.url_launcher, file_manager = settings_.file_manager,
-                     path = std::move(path).value()] {
-      Status shown = RevealItemInDir(path, launcher, file_manager.get());
-      return shown.ok() ? Reply::Json("null") : Reply::Failure(shown.error().message);
-    }};
+    return OffMainThread(
+        *runner_, [launcher = settings_.url_launcher, file_manager = settings_.file_manager,
+                   path = std::move(path).value()] {
+          Status shown = RevealItemInDir(path, launcher, file_manager.get());
+          return shown.ok() ? Reply::Json("null") : Reply::Failure(shown.error().message);
+        });
   }
   if (family == "download" && caller.downloads != nullptr) {
     if (std::optional<BridgeOutcome> outcome =
@@ -205,12 +212,16 @@ BridgeOutcome BridgeRouter::HandleFamilyCommand(std::string_view id, std::string
   return Reply::Failure("Command " + std::string(id) + " is not available in this host");
 }
 
-std::optional<Deferred> BridgeRouter::OpenRefusedNavigation(std::string_view url) const {
+bool BridgeRouter::OpenRefusedNavigation(std::string_view url,
+                                         std::function<void(Reply)> done) const {
   OpenUrlRequest request{.url = std::string(url)};
   if (!CheckUrlScope(settings_.grant.opener_scope, request.url, request.with).ok()) {
-    return std::nullopt;
+    return false;
   }
-  return OpenUrlTask(settings_.grant.opener_scope, settings_.url_launcher, std::move(request));
+  runner_->RunOffMainThread(
+      OpenUrlWork(settings_.grant.opener_scope, settings_.url_launcher, std::move(request)),
+      std::move(done));
+  return true;
 }
 
 bool BridgeRouter::MayOpenOutside(std::string_view url) const {
@@ -218,12 +229,14 @@ bool BridgeRouter::MayOpenOutside(std::string_view url) const {
          CheckUrlScope(settings_.grant.opener_scope, url, std::nullopt).ok();
 }
 
-std::optional<Deferred> BridgeRouter::OpenChosenLink(std::string_view url) const {
+bool BridgeRouter::OpenChosenLink(std::string_view url, std::function<void(Reply)> done) const {
   if (!MayOpenOutside(url)) {
-    return std::nullopt;
+    return false;
   }
-  return OpenUrlTask(settings_.grant.opener_scope, settings_.url_launcher,
-                     OpenUrlRequest{.url = std::string(url)});
+  runner_->RunOffMainThread(OpenUrlWork(settings_.grant.opener_scope, settings_.url_launcher,
+                                        OpenUrlRequest{.url = std::string(url)}),
+                            std::move(done));
+  return true;
 }
 
 }  // namespace av

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/bridge_script.h"
 #include "core/semver.h"
+#include "recording_launcher.h"
+#include "same_thread_runner.h"
 
 namespace av {
 namespace {
@@ -38,7 +41,11 @@ PackageMetadata Package(std::string_view version) {
   return package;
 }
 
-BridgeRouter MakeRouter(std::string_view version = "1.0.0") {
+constexpr const char* kNoLauncher = "/nonexistent/launcher";
+
+// A router over the main window's grant that hands its tasks to `runner`.
+BridgeRouter MakeRouter(OffMainThreadRunner& runner, std::string launcher = kNoLauncher,
+                        std::string_view version = "1.0.0") {
   Result<ResolvedGrant> grant = ResolveGrant(BuiltInCatalogue(), MainWindowCapability());
   EXPECT_TRUE(grant.ok());
   return BridgeRouter(BridgeKey::GenerateOrDie(),
@@ -46,7 +53,8 @@ BridgeRouter MakeRouter(std::string_view version = "1.0.0") {
                                      .package = Package(version),
                                      .product_name = "Arin Vesk \xe2\x80\x94 Portfolio",
                                      .identifier = "dev.arinvesk.portfolio",
-                                     .url_launcher = "/nonexistent/launcher"});
+                                     .url_launcher = std::move(launcher)},
+                      runner);
 }
 
 std::string Message(const BridgeRouter& router, std::string_view cmd,
@@ -62,10 +70,21 @@ Reply Immediate(const BridgeOutcome& outcome) {
   if (const Reply* reply = std::get_if<Reply>(&outcome)) {
     return *reply;
   }
-  if (std::holds_alternative<Pending>(outcome)) {
-    return Reply::Failure("<pending>");
+  return Reply::Failure(std::holds_alternative<Drop>(outcome) ? "<dropped>" : "<pending>");
+}
+
+// Starts a Pending outcome; its answer, once given, lands in the returned slot.
+std::shared_ptr<std::optional<Reply>> Start(BridgeOutcome& outcome) {
+  auto answer = std::make_shared<std::optional<Reply>>();
+  const Pending* pending = std::get_if<Pending>(&outcome);
+  EXPECT_NE(pending, nullptr) << "the outcome is not a Pending";
+  if (pending != nullptr) {
+    pending->start([answer](Reply reply) {
+      EXPECT_FALSE(answer->has_value()) << "answered twice";
+      *answer = std::move(reply);
+    });
   }
-  return Reply::Failure(std::holds_alternative<Drop>(outcome) ? "<dropped>" : "<deferred>");
+  return answer;
 }
 
 struct ReplyCase {
@@ -140,7 +159,8 @@ TEST(BridgeRouterTest, ImmediateAnswersFromTheMainWindow) {
        false,
        "No streamed data with id of type string"},
   };
-  BridgeRouter router = MakeRouter();
+  SameThreadRunner runner;
+  BridgeRouter router = MakeRouter(runner);
   for (const ReplyCase& c : kCases) {
     Reply reply = Immediate(router.Handle(Message(router, c.cmd, c.args), kMain));
     EXPECT_EQ(reply.ok, c.ok) << c.cmd << ": " << reply.text;
@@ -149,13 +169,15 @@ TEST(BridgeRouterTest, ImmediateAnswersFromTheMainWindow) {
 }
 
 TEST(BridgeRouterTest, AppInfoReportsTheWholeVersion) {
-  BridgeRouter router = MakeRouter("1.2.0-beta.1+7");
+  SameThreadRunner runner;
+  BridgeRouter router = MakeRouter(runner, kNoLauncher, "1.2.0-beta.1+7");
   Reply reply = Immediate(router.Handle(Message(router, "app_info"), kMain));
   EXPECT_EQ(reply.text, R"({"version":"1.2.0-beta.1+7","os":"linux","arch":"x86_64"})");
 }
 
 TEST(BridgeRouterTest, RemoteCallersAreRefusedEveryCommand) {
-  BridgeRouter router = MakeRouter();
+  SameThreadRunner runner;
+  BridgeRouter router = MakeRouter(runner);
   BridgeCaller remote = kMain;
   remote.origin_is_local = false;
   for (const char* cmd : {"app_info", "opener.open_url", "window.title", "__stream_fetch",
@@ -180,7 +202,8 @@ class FakeDownloads : public Downloads {
 };
 
 TEST(BridgeRouterTest, DownloadStartRunsThroughTheWindowsDownloads) {
-  BridgeRouter router = MakeRouter();
+  SameThreadRunner runner;
+  BridgeRouter router = MakeRouter(runner);
   FakeDownloads downloads;
   BridgeCaller main = kMain;
   main.downloads = &downloads;
@@ -207,7 +230,8 @@ TEST(BridgeRouterTest, DownloadStartRunsThroughTheWindowsDownloads) {
 }
 
 TEST(BridgeRouterTest, DownloadRefusalsComeBeforeAnyDownloadStarts) {
-  BridgeRouter router = MakeRouter();
+  SameThreadRunner runner;
+  BridgeRouter router = MakeRouter(runner);
   FakeDownloads downloads;
   BridgeCaller main = kMain;
   main.downloads = &downloads;
@@ -257,7 +281,8 @@ TEST(BridgeRouterTest, DownloadRefusalsComeBeforeAnyDownloadStarts) {
 }
 
 TEST(BridgeRouterTest, OtherWindowsAreRefusedFamilyCommandsButNotAppInfo) {
-  BridgeRouter router = MakeRouter();
+  SameThreadRunner runner;
+  BridgeRouter router = MakeRouter(runner);
   BridgeCaller other = kMain;
   other.window_label = "settings";
   EXPECT_EQ(Immediate(router.Handle(Message(router, "window.title"), other)).text,
@@ -266,7 +291,8 @@ TEST(BridgeRouterTest, OtherWindowsAreRefusedFamilyCommandsButNotAppInfo) {
 }
 
 TEST(BridgeRouterTest, ForgedKeysAndMalformedMessagesAreDroppedWithoutTheKey) {
-  BridgeRouter router = MakeRouter();
+  SameThreadRunner runner;
+  BridgeRouter router = MakeRouter(runner);
   const std::string forged = "0123456789abcdefghij";
   const std::string kMessages[] = {
       nlohmann::json{{"key", forged}, {"cmd", "app_info"}, {"args", nlohmann::json::object()}}
@@ -289,20 +315,84 @@ TEST(BridgeRouterTest, ForgedKeysAndMalformedMessagesAreDroppedWithoutTheKey) {
             "bridge: dropped a message whose bridge key did not match");
 }
 
-TEST(BridgeRouterTest, OpenUrlRunsAsATaskAndFailsWithTheLauncher) {
-  BridgeRouter router = MakeRouter();
+// Commands that may block are the runner's: the router starts nothing itself,
+// and the caller's answer is the one the runner gives back when it is done.
+TEST(BridgeRouterTest, OpenerCommandsAskTheRunnerAndAnswerWhenItIsDone) {
+  RecordingLauncher launchers;
+  const std::string launcher = launchers.Write("xdg-open");
+  SameThreadRunner runner(SameThreadRunner::Mode::kHeld);
+  BridgeRouter router = MakeRouter(runner, launcher);
+
   BridgeOutcome allowed = router.Handle(
       Message(router, "opener.open_url", {{"url", "https://arinvesk.dev"}, {"with", nullptr}}),
       kMain);
-  ASSERT_TRUE(std::holds_alternative<Deferred>(allowed));
-  Reply reply = std::get<Deferred>(allowed).work();
-  EXPECT_FALSE(reply.ok);
-  EXPECT_EQ(reply.text.find("/nonexistent/launcher could not be started"), 0u) << reply.text;
-
   BridgeOutcome refused =
       router.Handle(Message(router, "opener.open_url", {{"url", "file:///etc/passwd"}}), kMain);
-  ASSERT_TRUE(std::holds_alternative<Deferred>(refused));
-  EXPECT_EQ(std::get<Deferred>(refused).work().text, "Not allowed to open url file:///etc/passwd");
+  BridgeOutcome revealed = router.Handle(
+      Message(router, "opener.reveal_item_in_dir", {{"path", "/nonexistent/dir/file"}}), kMain);
+  EXPECT_EQ(runner.asked(), 0u);  // nothing is asked for before the outcome starts
+
+  auto allowed_answer = Start(allowed);
+  auto refused_answer = Start(refused);
+  auto revealed_answer = Start(revealed);
+  EXPECT_EQ(runner.asked(), 3u);
+  EXPECT_FALSE(*allowed_answer);
+  EXPECT_FALSE(*refused_answer);
+  EXPECT_FALSE(*revealed_answer);
+  EXPECT_EQ(launchers.Recorded(), "");  // the launcher runs only in the runner's task
+
+  EXPECT_EQ(runner.RunHeld(), 3u);
+  ASSERT_TRUE(*allowed_answer);
+  EXPECT_TRUE((*allowed_answer)->ok) << (*allowed_answer)->text;
+  EXPECT_EQ((*allowed_answer)->text, "null");
+  EXPECT_EQ(launchers.Recorded(), "https://arinvesk.dev\n");
+  ASSERT_TRUE(*refused_answer);
+  EXPECT_EQ((*refused_answer)->text, "Not allowed to open url file:///etc/passwd");
+  ASSERT_TRUE(*revealed_answer);
+  EXPECT_FALSE((*revealed_answer)->ok);
+  EXPECT_EQ((*revealed_answer)->text,
+            "Failed to reveal /nonexistent/dir/file: no such file or folder");
+}
+
+TEST(BridgeRouterTest, OpenUrlFailsWithTheLauncherThatCannotStart) {
+  SameThreadRunner runner;
+  BridgeRouter router = MakeRouter(runner);
+  BridgeOutcome allowed =
+      router.Handle(Message(router, "opener.open_url", {{"url", "https://arinvesk.dev"}}), kMain);
+  auto answer = Start(allowed);
+  ASSERT_TRUE(*answer);
+  EXPECT_FALSE((*answer)->ok);
+  EXPECT_EQ((*answer)->text.find("/nonexistent/launcher could not be started"), 0u)
+      << (*answer)->text;
+}
+
+// A runner that cannot take more work answers for it; the caller hears that
+// answer, and the work never runs.
+TEST(BridgeRouterTest, ABusyRunnersRefusalReachesTheCaller) {
+  RecordingLauncher launchers;
+  SameThreadRunner runner(SameThreadRunner::Mode::kBusy);
+  BridgeRouter router = MakeRouter(runner, launchers.Write("xdg-open"));
+  const std::string busy(kBusyText);
+
+  for (const char* cmd : {"opener.open_url", "opener.reveal_item_in_dir"}) {
+    BridgeOutcome outcome = router.Handle(
+        Message(router, cmd, {{"url", "https://arinvesk.dev"}, {"path", "/tmp"}}), kMain);
+    auto answer = Start(outcome);
+    ASSERT_TRUE(*answer) << cmd;
+    EXPECT_FALSE((*answer)->ok) << cmd;
+    EXPECT_EQ((*answer)->text, busy) << cmd;
+  }
+  std::vector<Reply> handed_off;
+  auto record = [&handed_off](Reply reply) { handed_off.push_back(std::move(reply)); };
+  EXPECT_TRUE(router.OpenChosenLink("https://arinvesk.dev/", record));
+  EXPECT_TRUE(router.OpenRefusedNavigation("https://arinvesk.dev/", record));
+  ASSERT_EQ(handed_off.size(), 2u);
+  for (const Reply& reply : handed_off) {
+    EXPECT_FALSE(reply.ok);
+    EXPECT_EQ(reply.text, busy);
+  }
+  EXPECT_EQ(runner.asked(), 4u);
+  EXPECT_EQ(launchers.Recorded(), "");
 }
 
 struct LinkCase {
@@ -311,7 +401,9 @@ struct LinkCase {
 };
 
 TEST(BridgeRouterTest, OnlyOutsideAddressesInScopeAreOfferedAsLinksToOpen) {
-  BridgeRouter router = MakeRouter();
+  RecordingLauncher launchers;
+  SameThreadRunner runner;
+  BridgeRouter router = MakeRouter(runner, launchers.Write("xdg-open"));
   const LinkCase kCases[] = {
       {"https://arinvesk.dev/", true},
       {"http://localhost:4000/x", true},
@@ -323,13 +415,59 @@ TEST(BridgeRouterTest, OnlyOutsideAddressesInScopeAreOfferedAsLinksToOpen) {
       {"ftp://arinvesk.dev/", false},
       {"", false},
   };
+  std::string opened;
   for (const LinkCase& c : kCases) {
     EXPECT_EQ(router.MayOpenOutside(c.url), c.offered) << c.url;
-    EXPECT_EQ(router.OpenChosenLink(c.url).has_value(), c.offered) << c.url;
+    std::optional<Reply> answer;
+    const std::size_t asked = runner.asked();
+    EXPECT_EQ(router.OpenChosenLink(c.url, [&answer](Reply reply) { answer = std::move(reply); }),
+              c.offered)
+        << c.url;
+    // A link that is not offered starts nothing and is never answered.
+    EXPECT_EQ(runner.asked(), asked + (c.offered ? 1 : 0)) << c.url;
+    EXPECT_EQ(answer.has_value(), c.offered) << c.url;
+    if (c.offered) {
+      // A chosen link goes through the launcher like any open_url.
+      EXPECT_TRUE(answer->ok) << c.url << ": " << answer->text;
+      opened += std::string(c.url) + "\n";
+    }
   }
-  // A chosen link goes through the launcher like any open_url.
-  Reply reply = router.OpenChosenLink("https://arinvesk.dev/")->work();
-  EXPECT_EQ(reply.text.find("/nonexistent/launcher could not be started"), 0u) << reply.text;
+  EXPECT_EQ(launchers.Recorded(), opened);
+}
+
+struct NavigationCase {
+  const char* url;
+  bool opened;
+};
+
+// A refused navigation is opened only when the opener's URL scope admits it.
+TEST(BridgeRouterTest, RefusedNavigationsOpenOnlyAddressesInScope) {
+  RecordingLauncher launchers;
+  SameThreadRunner runner;
+  BridgeRouter router = MakeRouter(runner, launchers.Write("xdg-open"));
+  const NavigationCase kCases[] = {
+      {"https://arinvesk.dev/work?id=1", true},
+      {"mailto:hello@arinvesk.dev", true},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"ftp://arinvesk.dev/", false},
+      {"", false},
+  };
+  std::string opened;
+  for (const NavigationCase& c : kCases) {
+    std::optional<Reply> answer;
+    EXPECT_EQ(
+        router.OpenRefusedNavigation(c.url, [&answer](Reply reply) { answer = std::move(reply); }),
+        c.opened)
+        << c.url;
+    EXPECT_EQ(answer.has_value(), c.opened) << c.url;
+    if (c.opened) {
+      EXPECT_TRUE(answer->ok) << c.url << ": " << answer->text;
+      opened += std::string(c.url) + "\n";
+    }
+  }
+  EXPECT_EQ(runner.asked(), 2u);
+  EXPECT_EQ(launchers.Recorded(), opened);
 }
 
 struct OriginCase {

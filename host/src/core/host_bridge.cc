@@ -19,7 +19,9 @@ BridgeSettings BridgeSettingsOf(const AppContext& context, std::string url_launc
 void InstallHostBridge(Shell& shell, BridgeSettings settings) {
   BridgeKey key = BridgeKey::GenerateOrDie();
   shell.AddDocumentStartScript(RenderBuiltInBridgeScript(key));
-  shell.ServeBridge(std::make_shared<const BridgeRouter>(std::move(key), std::move(settings)));
+  // The shell holds the router it serves, and runs the router's blocking work.
+  shell.ServeBridge(
+      std::make_shared<const BridgeRouter>(std::move(key), std::move(settings), shell));
 }
 
 }  // namespace av

@@ -17,8 +17,8 @@ BridgeSettings BridgeSettingsOf(const AppContext& context, std::string url_launc
 
 // Creates the bridge key (fatal if the entropy source fails), adds the
 // rendered bridge scripts to `shell` as its next document-start script, and
-// has `shell` serve the bridge with a router over `settings`. Main thread,
-// before Shell::Run().
+// has `shell` serve the bridge with a router over `settings` that hands its
+// off-main-thread work to `shell`. Main thread, before Shell::Run().
 void InstallHostBridge(Shell& shell, BridgeSettings settings);
 
 }  // namespace av

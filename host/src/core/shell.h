@@ -3,7 +3,6 @@
 // tests may supply their own.
 #pragma once
 
-#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,22 +12,22 @@
 #include "core/bridge_router.h"
 #include "core/command_reply.h"
 #include "core/file_manager.h"
+#include "core/off_main_thread.h"
 #include "core/result.h"
 #include "core/serve.h"
 
 namespace av {
 
-// At most this many tasks of Shell::RunOffMainThread wait or run at once.
-inline constexpr std::size_t kMaxPendingTasks = 64;
-inline constexpr std::string_view kBusyText =
-    "The host is busy: 64 native calls are already waiting. Try again later.";
-
 // Answers a request on the page origin. Called on the main thread.
 using SchemeHandler = std::function<ServeResponse(std::string_view url)>;
 
-class Shell {
+// A Shell also runs the core's off-main-thread work (RunOffMainThread,
+// off_main_thread.h); its main thread is the one whose loop Run() runs. The
+// router that RunHost hands to ServeBridge refers to the shell for that work:
+// the shell holds the router, and only calls it while Run() runs.
+class Shell : public OffMainThreadRunner {
  public:
-  virtual ~Shell() = default;
+  ~Shell() override = default;
 
   // Routes every request of `scheme` to `handler`. Call before Run().
   virtual void RouteScheme(std::string_view scheme, SchemeHandler handler) = 0;
@@ -41,14 +40,6 @@ class Shell {
   // `router`, and navigations off the page origin are refused (and opened in
   // the default browser when the router allows it). Call before Run().
   virtual void ServeBridge(std::shared_ptr<const BridgeRouter> router) = 0;
-
-  // Runs `work` on a worker thread, then `done` with its Reply on the main
-  // thread, from the loop that Run() runs. Several tasks may run at once;
-  // further ones queue, up to kMaxPendingTasks: past that, `work` is not run
-  // and `done` gets a failure Reply with kBusyText. `work` must not touch
-  // the toolkit. Any thread; if no worker can be started, `done` gets a
-  // failure Reply. This is how the bridge's Deferred work runs.
-  virtual void RunOffMainThread(std::function<Reply()> work, std::function<void(Reply)> done) = 0;
 
   // The desktop's file manager, for reveal_item_in_dir; null when this
   // backend has none (folders then open with the URL launcher).

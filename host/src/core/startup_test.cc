@@ -5,12 +5,14 @@
 #include <pthread.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/fatal.h"
 #include "core/permission_catalogue.h"
+#include "same_thread_runner.h"
 
 namespace av {
 namespace {
@@ -40,9 +42,8 @@ class RecordingShell : public Shell {
     events_->push_back("bridge");
     bridge = std::move(router);
   }
-  // Nothing in the start-up sequence runs work off the main thread.
-  void RunOffMainThread(std::function<Reply()>, std::function<void(Reply)>) override {
-    ADD_FAILURE() << "the start-up sequence ran work off the main thread";
+  void RunOffMainThread(std::function<Reply()> work, std::function<void(Reply)> done) override {
+    runner.RunOffMainThread(std::move(work), std::move(done));
   }
   std::shared_ptr<const FileManager> DesktopFileManager() const override { return file_manager; }
   Result<int> Run(const AppContext& context) override {
@@ -52,6 +53,7 @@ class RecordingShell : public Shell {
 
   std::vector<SchemeHandler> handlers;
   std::shared_ptr<const BridgeRouter> bridge;
+  SameThreadRunner runner;
   std::shared_ptr<RecordingFileManager> file_manager = std::make_shared<RecordingFileManager>();
 
  private:
@@ -121,6 +123,7 @@ TEST_F(StartupTest, BuildsTheContextOnAnEightMebibyteThreadBeforeRunningTheShell
   EXPECT_EQ(status, 5);  // the loop's status, whatever it is, is the process's
   EXPECT_EQ(events, (std::vector<std::string>{"build", "route app", "script", "bridge",
                                               "run Test window"}));
+  EXPECT_EQ(shell.runner.asked(), 0u);  // starting runs no work off the main thread
   EXPECT_FALSE(on_main_thread);
   EXPECT_EQ(builder_thread, "startup");
   EXPECT_GE(builder_stack, kStartupStackBytes);
@@ -227,15 +230,20 @@ TEST_F(StartupTest, TheBridgeRouterIsBuiltFromTheContextsGrantAndConfiguration) 
   }
 }
 
-// reveal_item_in_dir reaches the file manager the shell provides.
+// reveal_item_in_dir reaches the file manager the shell provides, in work the
+// router hands to the shell to run off the main thread.
 TEST_F(StartupTest, TheBridgeRevealsItemsThroughTheShellsFileManager) {
   std::vector<std::string> events;
   RecordingShell shell(&events);
   BridgeOutcome outcome =
       CallThroughHost(shell, *this, true, "opener.reveal_item_in_dir", {{"path", "/tmp"}});
-  ASSERT_TRUE(std::holds_alternative<Deferred>(outcome));
-  const Reply reply = std::get<Deferred>(outcome).work();
-  EXPECT_TRUE(reply.ok) << reply.text;
+  ASSERT_TRUE(std::holds_alternative<Pending>(outcome));
+  EXPECT_EQ(shell.runner.asked(), 0u);
+  std::optional<Reply> answer;
+  std::get<Pending>(outcome).start([&answer](Reply reply) { answer = std::move(reply); });
+  EXPECT_EQ(shell.runner.asked(), 1u);
+  ASSERT_TRUE(answer);
+  EXPECT_TRUE(answer->ok) << answer->text;
   EXPECT_EQ(shell.file_manager->shown, std::vector<std::string>{"/tmp"});
 }
 

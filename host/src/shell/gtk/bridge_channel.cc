@@ -14,7 +14,6 @@
 #include "shell/gtk/bridge_held_replies.h"
 #include "shell/gtk/gtk_window_queries.h"
 #include "shell/gtk/navigation_policy.h"
-#include "shell/gtk/task_pool.h"
 #include "shell/gtk/web_view_downloads.h"
 
 namespace av::gtk {
@@ -115,8 +114,6 @@ void Handle(Endpoint& endpoint, JSCValue* value, WebKitScriptMessageReply* reply
   } else if (const Drop* drop = std::get_if<Drop>(&outcome)) {
     WriteLogLine(drop->log_line);
     endpoint.held.Hold(reply);
-  } else if (Deferred* task = std::get_if<Deferred>(&outcome)) {
-    RunTask(std::move(task->work), AnswerLater(reply, jsc_value_get_context(value)));
   } else {
     std::get<Pending>(outcome).start(AnswerLater(reply, jsc_value_get_context(value)));
   }

@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "shell/gtk/task_pool.h"
-
 namespace av::gtk {
 namespace {
 
@@ -131,18 +129,15 @@ void InstallContextMenu(WebKitWebView* view, std::shared_ptr<const BridgeRouter>
 }
 
 void OpenLinkInBrowser(const BridgeRouter& router, std::string_view url, const char* who) {
-  std::optional<Deferred> open = router.OpenChosenLink(url);
-  if (!open) {
-    g_printerr("%s: the opener's URL scope does not admit the link\n", who);
-    return;
-  }
-  std::string prefix = who;
-  RunTask(std::move(open->work), [prefix = std::move(prefix)](const Reply& reply) {
+  const bool admitted = router.OpenChosenLink(url, [prefix = std::string(who)](const Reply& reply) {
     if (!reply.ok) {
       g_printerr("%s: could not open the link in the browser: %s\n", prefix.c_str(),
                  reply.text.c_str());
     }
   });
+  if (!admitted) {
+    g_printerr("%s: the opener's URL scope does not admit the link\n", who);
+  }
 }
 
 }  // namespace av::gtk

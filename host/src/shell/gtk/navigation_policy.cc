@@ -5,7 +5,6 @@
 #include <string>
 
 #include "core/rate_limiter.h"
-#include "shell/gtk/task_pool.h"
 
 namespace av::gtk {
 namespace {
@@ -38,12 +37,9 @@ bool MayHandOff(WebKitNavigationAction* action, Policy& policy) {
   return true;
 }
 
+// An address outside the opener's URL scope is simply not opened.
 void HandOffToBrowser(const BridgeRouter& router, const char* uri) {
-  std::optional<Deferred> open = router.OpenRefusedNavigation(uri);
-  if (!open) {
-    return;
-  }
-  RunTask(std::move(open->work), [](const Reply& reply) {
+  router.OpenRefusedNavigation(uri, [](const Reply& reply) {
     // The address itself stays out of the log: it may carry a token.
     if (!reply.ok) {
       g_printerr("navigation: could not open a refused address in the browser: %s\n",

@@ -1,12 +1,12 @@
 // The worker pool behind Shell::RunOffMainThread in this backend, also used
-// by its own parts (bridge, navigation hand-off, context menu, downloads).
-// Started on first use; lives until the process ends.
+// by the backend's own downloads for their file checks. Started on first use;
+// lives until the process ends.
 #pragma once
 
 #include <functional>
 
 #include "core/command_reply.h"
-#include "core/shell.h"
+#include "core/off_main_thread.h"
 
 namespace av::gtk {
 
