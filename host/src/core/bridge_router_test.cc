@@ -395,78 +395,50 @@ TEST(BridgeRouterTest, ABusyRunnersRefusalReachesTheCaller) {
   EXPECT_EQ(launchers.Recorded(), "");
 }
 
-struct LinkCase {
+struct OutsideCase {
   const char* url;
-  bool offered;
+  bool offered;         // as a link to open (MayOpenOutside, OpenChosenLink)
+  bool refused_opened;  // when a navigation to it is refused
 };
 
-TEST(BridgeRouterTest, OnlyOutsideAddressesInScopeAreOfferedAsLinksToOpen) {
+// Only outside addresses the opener's URL scope admits reach the browser; any
+// other starts nothing and is never answered.
+TEST(BridgeRouterTest, OnlyOutsideAddressesInScopeAreOpenedInTheBrowser) {
   RecordingLauncher launchers;
   SameThreadRunner runner;
   BridgeRouter router = MakeRouter(runner, launchers.Write("xdg-open"));
-  const LinkCase kCases[] = {
-      {"https://arinvesk.dev/", true},
-      {"http://localhost:4000/x", true},
-      {"mailto:hello@arinvesk.dev", true},
-      {"tel:+15550100", true},
-      {"app://localhost/index.html#/projects", false},
-      {"file:///etc/passwd", false},
-      {"javascript:alert(1)", false},
-      {"ftp://arinvesk.dev/", false},
-      {"", false},
+  const OutsideCase kCases[] = {
+      {"https://arinvesk.dev/", true, true},
+      {"http://localhost:4000/x", true, true},
+      {"mailto:hello@arinvesk.dev", true, true},
+      {"tel:+15550100", true, true},
+      {"app://localhost/index.html#/projects", false, false},
+      {"file:///etc/passwd", false, false},
+      {"javascript:alert(1)", false, false},
+      {"ftp://arinvesk.dev/", false, false},
+      {"", false, false},
   };
+  using Opener = bool (BridgeRouter::*)(std::string_view, std::function<void(Reply)>) const;
   std::string opened;
-  for (const LinkCase& c : kCases) {
+  for (const OutsideCase& c : kCases) {
     EXPECT_EQ(router.MayOpenOutside(c.url), c.offered) << c.url;
-    std::optional<Reply> answer;
-    const std::size_t asked = runner.asked();
-    EXPECT_EQ(router.OpenChosenLink(c.url, [&answer](Reply reply) { answer = std::move(reply); }),
-              c.offered)
-        << c.url;
-    // A link that is not offered starts nothing and is never answered.
-    EXPECT_EQ(runner.asked(), asked + (c.offered ? 1 : 0)) << c.url;
-    EXPECT_EQ(answer.has_value(), c.offered) << c.url;
-    if (c.offered) {
-      // A chosen link goes through the launcher like any open_url.
-      EXPECT_TRUE(answer->ok) << c.url << ": " << answer->text;
-      opened += std::string(c.url) + "\n";
+    const std::pair<Opener, bool> kOpeners[] = {
+        {&BridgeRouter::OpenChosenLink, c.offered},
+        {&BridgeRouter::OpenRefusedNavigation, c.refused_opened}};
+    for (const auto& [open, opens] : kOpeners) {
+      std::optional<Reply> answer;
+      const std::size_t asked = runner.asked();
+      EXPECT_EQ((router.*open)(c.url, [&answer](Reply reply) { answer = std::move(reply); }), opens)
+          << c.url;
+      EXPECT_EQ(runner.asked(), asked + (opens ? 1 : 0)) << c.url;
+      EXPECT_EQ(answer.has_value(), opens) << c.url;
+      if (opens) {
+        // Either way the address goes through the launcher like any open_url.
+        EXPECT_TRUE(answer->ok) << c.url << ": " << answer->text;
+        opened += std::string(c.url) + "\n";
+      }
     }
   }
-  EXPECT_EQ(launchers.Recorded(), opened);
-}
-
-struct NavigationCase {
-  const char* url;
-  bool opened;
-};
-
-// A refused navigation is opened only when the opener's URL scope admits it.
-TEST(BridgeRouterTest, RefusedNavigationsOpenOnlyAddressesInScope) {
-  RecordingLauncher launchers;
-  SameThreadRunner runner;
-  BridgeRouter router = MakeRouter(runner, launchers.Write("xdg-open"));
-  const NavigationCase kCases[] = {
-      {"https://arinvesk.dev/work?id=1", true},
-      {"mailto:hello@arinvesk.dev", true},
-      {"file:///etc/passwd", false},
-      {"javascript:alert(1)", false},
-      {"ftp://arinvesk.dev/", false},
-      {"", false},
-  };
-  std::string opened;
-  for (const NavigationCase& c : kCases) {
-    std::optional<Reply> answer;
-    EXPECT_EQ(
-        router.OpenRefusedNavigation(c.url, [&answer](Reply reply) { answer = std::move(reply); }),
-        c.opened)
-        << c.url;
-    EXPECT_EQ(answer.has_value(), c.opened) << c.url;
-    if (c.opened) {
-      EXPECT_TRUE(answer->ok) << c.url << ": " << answer->text;
-      opened += std::string(c.url) + "\n";
-    }
-  }
-  EXPECT_EQ(runner.asked(), 2u);
   EXPECT_EQ(launchers.Recorded(), opened);
 }
 
