@@ -22,7 +22,7 @@
   function dashboardComplete() {
     const counters = document.querySelectorAll('.grid-cols-4 > .card');
     if (counters.length !== 4) return false;
-    const figures = [...document.querySelectorAll('.grid-cols-4 .tabular-nums')];
+    const figures = [...document.querySelectorAll('.grid-cols-4 .tabular')];
     if (figures.length !== 3 || figures.some((f) => f.textContent.trim() === '—')) return false;
     if (!counters[3].textContent.includes('v')) return false;
     return document.querySelector(FEATURED) !== null;

@@ -7,7 +7,7 @@ export function Hero({ profile }: { profile: Profile }) {
     <section class="relative overflow-hidden rounded-3xl border bg-surface p-10">
       <div
         aria-hidden="true"
-        class="pointer-events-none absolute -top-24 -right-24 size-80 rounded-full bg-accent/20 blur-3xl"
+        class="pointer-events-none absolute -top-24 -right-24 size-80 rounded-full bg-accent/20 glow"
       />
       <div class="relative">
         <p class="eyebrow">{`${availability} · ${profile.location}`}</p>

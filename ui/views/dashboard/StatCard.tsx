@@ -9,7 +9,7 @@ export function StatCard({ label, value }: Props) {
   return (
     <div class="card p-5">
       <p class="eyebrow">{label}</p>
-      <p class="mt-3 text-3xl font-semibold tabular-nums">{value ?? '—'}</p>
+      <p class="mt-3 text-3xl font-semibold tabular">{value ?? '—'}</p>
     </div>
   );
 }

@@ -92,7 +92,7 @@ export function ProjectsPage() {
       <PageHeader eyebrow="Project browser" title="Projects" />
       <div class="mb-6 flex flex-wrap items-center gap-2">
         <div class="relative">
-          <Search class="pointer-events-none absolute top-1/2 left-3 size-4 -translate-y-1/2 text-subtle" />
+          <Search class="pointer-events-none absolute top-1/2 left-3 size-4 text-subtle centred-y" />
           <input
             type="search"
             class="input w-64 pl-9"

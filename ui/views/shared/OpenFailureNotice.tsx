@@ -50,7 +50,7 @@ export function OpenFailureNotice() {
     <div
       role="status"
       aria-label="Open failed"
-      class="card fixed right-6 bottom-6 z-50 flex max-w-md items-start gap-3 p-4 text-sm shadow-lg"
+      class="card fixed right-6 bottom-6 z-50 flex max-w-md items-start gap-3 p-4 text-sm floating"
     >
       <p class="min-w-0 flex-1 break-all">
         Couldn't open <span class="font-medium">{failure.address}</span>

@@ -48,7 +48,7 @@ function Progress({ received, total, onCancel }: { received: number; total: numb
           style={percent === null ? undefined : { width: `${percent}%` }}
         />
       </div>
-      <span class="w-16 text-right text-xs text-muted tabular-nums">{label}</span>
+      <span class="w-16 text-right text-xs text-muted tabular">{label}</span>
       <button type="button" class="btn-secondary" onClick={onCancel}>
         <X class="size-4" />
         Cancel
