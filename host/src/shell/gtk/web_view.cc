@@ -6,6 +6,7 @@
 #include "shell/gtk/crash_recovery.h"
 #include "shell/gtk/download_guard.h"
 #include "shell/gtk/history_buttons.h"
+#include "shell/gtk/render_devices.h"
 
 namespace av::gtk {
 namespace {
@@ -68,6 +69,10 @@ GtkWidget* CreateWebView(WebKitWebContext* context,
 
   WebKitSettings* settings = webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view));
   webkit_settings_set_enable_developer_extras(settings, FALSE);
+  if (CompositingOfThisMachine() == Compositing::kOff) {
+    webkit_settings_set_hardware_acceleration_policy(settings,
+                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  }
   InstallContextMenu(WEBKIT_WEB_VIEW(view), bridge);
   InstallHistoryButtons(WEBKIT_WEB_VIEW(view));
   g_signal_connect(view, "permission-request", G_CALLBACK(OnPermissionRequest), nullptr);

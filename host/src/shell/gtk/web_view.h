@@ -24,10 +24,11 @@ WebKitWebContext* CreateWebContext(const std::string& identifier);
 // Every permission request is denied, and a crashed page is reloaded
 // (crash_recovery.h). The view has the application's context menu
 // (context_menu.h) and steps through its history with the mouse's side
-// buttons. With a `bridge` router, the view serves the host bridge for the
-// window labelled `window_label` and stays on the page origin
-// (bridge_channel.h). Returns a floating reference, ready to be packed
-// into a window.
+// buttons. On a machine whose only rendering device is a software
+// rasteriser it paints without composited layers (render_devices.h). With
+// a `bridge` router, the view serves the host bridge for the window
+// labelled `window_label` and stays on the page origin (bridge_channel.h).
+// Returns a floating reference, ready to be packed into a window.
 GtkWidget* CreateWebView(WebKitWebContext* context,
                          const std::vector<std::string>& document_start_scripts,
                          std::shared_ptr<const BridgeRouter> bridge = nullptr,

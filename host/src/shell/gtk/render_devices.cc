@@ -1,0 +1,35 @@
+#include "shell/gtk/render_devices.h"
+
+#include <epoxy/egl.h>
+
+#include <array>
+
+namespace av::gtk {
+
+std::optional<std::vector<std::string>> EnumerateRenderDevices() {
+  // Client extensions: asked of no display.
+  if (!epoxy_has_egl() || !epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_EXT_device_enumeration") ||
+      !epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_EXT_device_query")) {
+    return std::nullopt;
+  }
+  std::array<EGLDeviceEXT, 32> devices{};
+  EGLint count = 0;
+  if (eglQueryDevicesEXT(static_cast<EGLint>(devices.size()), devices.data(), &count) != EGL_TRUE ||
+      count < 0) {
+    return std::nullopt;
+  }
+  std::vector<std::string> extensions;
+  for (EGLint i = 0; i < count; ++i) {
+    const char* names =
+        eglQueryDeviceStringEXT(devices[static_cast<std::size_t>(i)], EGL_EXTENSIONS);
+    extensions.emplace_back(names != nullptr ? names : "");
+  }
+  return extensions;
+}
+
+Compositing CompositingOfThisMachine() {
+  static const Compositing choice = ChooseCompositing(EnumerateRenderDevices());
+  return choice;
+}
+
+}  // namespace av::gtk
