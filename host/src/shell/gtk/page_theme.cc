@@ -2,6 +2,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+
+#include "core/bridge_router.h"
+#include "core/serve.h"
 
 namespace av::gtk {
 namespace {
@@ -47,14 +51,95 @@ void PaintWindowBehind(WebKitWebView* view, const std::string& colour) {
   gtk_css_provider_load_from_data(PageWindowStyle(), css.c_str(), -1, nullptr);
 }
 
+// The colour also comes straight from the document: the engine does not
+// emit notify::theme-color while the view paints without composited layers
+// (render_devices.h). The watcher runs in a script world of its own, the
+// only world where the handler exists, so page script can neither reach
+// the handler nor change what the watcher reads.
+constexpr const char* kThemeWorld = "page-theme";
+constexpr const char* kThemeHandler = "pageTheme";
+constexpr const char* kThemeWatcher = R"JS((() => {
+  const handler = window.webkit.messageHandlers.pageTheme;
+  let last = null;
+  const report = () => {
+    const meta = document.querySelector('meta[name="theme-color"]');
+    const colour = meta === null ? null : meta.getAttribute('content');
+    if (colour !== null && colour !== last) {
+      last = colour;
+      handler.postMessage(colour).catch(() => {});
+    }
+  };
+  new MutationObserver(report).observe(document, {
+    subtree: true, childList: true, attributes: true, attributeFilter: ['name', 'content'],
+  });
+})();)JS";
+
+struct ThemeWatch {
+  WebKitWebView* view;  // weak: cleared when the view goes
+  ThemeCallback changed;
+};
+
+void ApplyAndReport(WebKitWebView* view, const GdkRGBA& rgba, const ThemeCallback& changed) {
+  const std::string colour = HexColour(rgba);
+  ApplyPageBackground(view, colour);
+  changed(colour);
+}
+
 void OnThemeColour(WebKitWebView* view, GParamSpec* /*pspec*/, gpointer data) noexcept {
   GdkRGBA rgba;
   if (!webkit_web_view_get_theme_color(view, &rgba)) {
     return;
   }
-  const std::string colour = HexColour(rgba);
-  ApplyPageBackground(view, colour);
-  (*static_cast<ThemeCallback*>(data))(colour);
+  ApplyAndReport(view, rgba, *static_cast<ThemeCallback*>(data));
+}
+
+gboolean OnDocumentThemeColour(WebKitUserContentManager* /*content*/, JSCValue* value,
+                               WebKitScriptMessageReply* reply, gpointer data) noexcept {
+  auto* watch = static_cast<ThemeWatch*>(data);
+  webkit_script_message_reply_return_value(reply,
+                                           jsc_value_new_undefined(jsc_value_get_context(value)));
+  const char* uri = watch->view == nullptr ? nullptr : webkit_web_view_get_uri(watch->view);
+  if (uri == nullptr || !IsPageOriginUrl(uri) || !jsc_value_is_string(value)) {
+    return TRUE;
+  }
+  gchar* text = jsc_value_to_string(value);
+  GdkRGBA rgba;
+  // Only a plain "#rrggbb" is taken, as the page writes it.
+  const bool plain =
+      text != nullptr && std::strlen(text) == 7 && text[0] == '#' && gdk_rgba_parse(&rgba, text);
+  g_free(text);
+  if (plain) {
+    ApplyAndReport(watch->view, rgba, watch->changed);
+  }
+  return TRUE;
+}
+
+void WatchDocumentThemeColour(WebKitWebView* view, ThemeCallback changed) {
+  WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
+  const std::string page_documents = std::string(kPageOrigin) + "/*";
+  const char* const allow_list[] = {page_documents.c_str(), nullptr};
+  WebKitUserScript* script = webkit_user_script_new_for_world(
+      kThemeWatcher, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kThemeWorld, allow_list, nullptr);
+  webkit_user_content_manager_add_script(content, script);
+  webkit_user_script_unref(script);
+
+  auto* watch = new ThemeWatch{view, std::move(changed)};
+  g_object_add_weak_pointer(G_OBJECT(view), reinterpret_cast<gpointer*>(&watch->view));
+  const std::string signal = std::string("script-message-with-reply-received::") + kThemeHandler;
+  g_signal_connect_data(
+      content, signal.c_str(), G_CALLBACK(OnDocumentThemeColour), watch,
+      [](gpointer data, GClosure*) {
+        auto* finished = static_cast<ThemeWatch*>(data);
+        if (finished->view != nullptr) {
+          g_object_remove_weak_pointer(G_OBJECT(finished->view),
+                                       reinterpret_cast<gpointer*>(&finished->view));
+        }
+        delete finished;
+      },
+      G_CONNECT_DEFAULT);
+  webkit_user_content_manager_register_script_message_handler_with_reply(content, kThemeHandler,
+                                                                         kThemeWorld);
 }
 
 }  // namespace
@@ -71,6 +156,7 @@ void ApplyPageBackground(WebKitWebView* view, const std::string& colour) {
 }
 
 void FollowPageTheme(WebKitWebView* view, ThemeCallback changed) {
+  WatchDocumentThemeColour(view, changed);
   g_signal_connect_data(
       view, "notify::theme-color", G_CALLBACK(OnThemeColour), new ThemeCallback(std::move(changed)),
       [](gpointer data, GClosure*) { delete static_cast<ThemeCallback*>(data); },

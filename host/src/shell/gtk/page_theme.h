@@ -24,6 +24,10 @@ void ApplyPageBackground(WebKitWebView* view, const std::string& colour);
 
 // Calls `changed` with the page's theme colour as "#rrggbb" each time the
 // page sets or changes it, after applying it with ApplyPageBackground().
+// Call before the view loads: the colour is read from the engine's
+// theme-color and from the page origin's documents themselves (a watcher in
+// a script world of its own), so it follows the page whether or not the
+// view composites. The same colour may be reported twice.
 void FollowPageTheme(WebKitWebView* view, std::function<void(const std::string&)> changed);
 
 }  // namespace av::gtk
