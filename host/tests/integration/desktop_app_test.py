@@ -146,6 +146,10 @@ def no_bus_runs_alone(exe, env, work):
         windows = [host.window_id() for host in hosts]
         check(len(set(windows)) == 2, f"windows without a bus: {windows}")
         for host, window_id in zip(hosts, windows):
+            # Only a drawn page proves the web process is up and has had its
+            # say: closing sooner could hide what it writes.
+            _, _, _, height = window_geometry(window_id)
+            wait_for("a lone instance's page to be drawn", lambda: switch_drawn(window_id, work, height))
             end_by_close(host, window_id, "closing a lone instance")
     finally:
         for host in hosts:

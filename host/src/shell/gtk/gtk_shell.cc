@@ -42,12 +42,35 @@ std::shared_ptr<const FileManager> GtkShell::DesktopFileManager() const {
   return std::make_shared<const DbusFileManager>();
 }
 
+namespace {
+
+// The accessibility bus is found through the session bus. Without one the
+// engine would still hand its sandboxed web process the address of a bus
+// proxy that leads nowhere, and the web process would warn about it on
+// every start. An empty address tells the engine there is none. Whatever
+// the user set is kept. Called before any other thread runs.
+void ForgoAccessibilityBusWithoutSessionBus() {
+  if (g_getenv("AT_SPI_BUS_ADDRESS") != nullptr) {
+    return;
+  }
+  // GApplication connects later anyway and then reuses this connection.
+  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+  if (bus != nullptr) {
+    g_object_unref(bus);
+    return;
+  }
+  g_setenv("WEBKIT_A11Y_BUS_ADDRESS", "", FALSE);
+}
+
+}  // namespace
+
 Result<int> GtkShell::Run(const AppContext& context) {
   context_ = &context;
   // The identifier names the program to the desktop (WM_CLASS, app id);
   // it must be set before GTK reads it during initialisation.
   g_set_prgname(context.config.identifier.c_str());
   g_set_application_name(context.package.name.c_str());
+  ForgoAccessibilityBusWithoutSessionBus();
   // No arguments reach GTK: the host takes none, and none may change it.
   if (!gtk_init_check(nullptr, nullptr)) {
     return Error{"GTK cannot be initialised: no display could be opened"};
