@@ -141,21 +141,28 @@ def corrupt_state_gives_the_defaults(exe, env, work):
 
 def no_bus_runs_alone(exe, env, work):
     lone = {**env, "DBUS_SESSION_BUS_ADDRESS": f"unix:path={work}/no-such-bus"}
+    # One instance first, kept open until its page is drawn: only then is the
+    # web process surely up and has had its say, and closing sooner could
+    # hide what it writes.
+    first = Host(exe, env=lone, log_path=f"{work}/lone-drawn.log")
+    try:
+        window_id = first.window_id()
+        _, _, _, height = window_geometry(window_id)
+        wait_for("a lone instance's page to be drawn", lambda: switch_drawn(window_id, work, height))
+        end_by_close(first, window_id, "closing a lone instance")
+    finally:
+        first.stop()
     hosts = [Host(exe, env=lone, log_path=f"{work}/lone-{n}.log") for n in range(2)]
     try:
         windows = [host.window_id() for host in hosts]
         check(len(set(windows)) == 2, f"windows without a bus: {windows}")
         for host, window_id in zip(hosts, windows):
-            # Only a drawn page proves the web process is up and has had its
-            # say: closing sooner could hide what it writes.
-            _, _, _, height = window_geometry(window_id)
-            wait_for("a lone instance's page to be drawn", lambda: switch_drawn(window_id, work, height))
             end_by_close(host, window_id, "closing a lone instance")
     finally:
         for host in hosts:
             host.stop()
-    for n in range(2):
-        with open(f"{work}/lone-{n}.log", encoding="utf-8", errors="replace") as log:
+    for name in ["drawn", "0", "1"]:
+        with open(f"{work}/lone-{name}.log", encoding="utf-8", errors="replace") as log:
             text = log.read()
         check(not re.search(r"bus|critical|warning", text, re.I), f"a lone instance said:\n{text}")
     print("ok: without a session bus each launch runs alone, silently")
