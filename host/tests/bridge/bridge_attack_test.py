@@ -77,6 +77,8 @@ def main(exe):
     check(forged["candidates"] > 0 and forged["posts"] == 2 * forged["candidates"],
           f"forged posts: {forged}")
     check(forged["answered"] == 0, f"{forged['answered']} forged posts were answered: a key leaked")
+    check(forged["handlers"] == {"hostBridge": "object", "pageTheme": "undefined"},
+          f"message handlers seen by page script: {forged['handlers']}")
 
     with open(host_log, encoding="utf-8", errors="replace") as log:
         lines = log.read().splitlines()

@@ -280,4 +280,10 @@ const outcomes = await Promise.all(
   ),
 );
 const answered = outcomes.filter((outcome) => outcome === "answered").length;
-await report("forged", { candidates: candidates.size, posts: posts.length, answered });
+// The window's theme watcher has a handler of its own, which only the
+// watcher's script world may see.
+const handlers = {
+  hostBridge: typeof window.webkit.messageHandlers.hostBridge,
+  pageTheme: typeof window.webkit.messageHandlers.pageTheme,
+};
+await report("forged", { candidates: candidates.size, posts: posts.length, answered, handlers });
