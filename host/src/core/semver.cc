@@ -117,10 +117,12 @@ std::string FormatSemVer(const SemVer& version) {
   std::string text = std::to_string(version.major) + "." + std::to_string(version.minor) + "." +
                      std::to_string(version.patch);
   if (!version.pre_release.empty()) {
-    text += "-" + Join(version.pre_release);
+    text += '-';
+    text += Join(version.pre_release);
   }
   if (!version.build.empty()) {
-    text += "+" + Join(version.build);
+    text += '+';
+    text += Join(version.build);
   }
   return text;
 }

@@ -116,7 +116,7 @@ struct Found {
 
 std::optional<Found> FindWithFallback(const PageBundle& bundle, const std::string& path) {
   const std::string candidates[] = {"/" + path, "/" + path + ".html", "/" + path + "/index.html",
-                                    "/" + std::string(kIndexPage)};
+                                    std::string("/").append(kIndexPage)};
   for (const std::string& candidate : candidates) {
     if (std::optional<std::string> content = bundle.Lookup(candidate)) {
       return Found{candidate, std::move(*content)};
