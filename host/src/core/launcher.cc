@@ -3,6 +3,8 @@
 #include <glib.h>
 #include <sys/wait.h>
 
+#include "core/host_variables.h"
+
 namespace av {
 
 Status RunLauncher(std::string_view program, const std::vector<std::string>& args) {
@@ -22,12 +24,20 @@ Status RunLauncher(std::string_view program, const std::vector<std::string>& arg
     argv.push_back(arg.data());
   }
   argv.push_back(nullptr);
+  std::vector<std::string> environment = EnvironmentForUserPrograms();
+  std::vector<char*> envp;
+  envp.reserve(environment.size() + 1);
+  for (std::string& entry : environment) {
+    envp.push_back(entry.data());
+  }
+  envp.push_back(nullptr);
 
   GError* error = nullptr;
   int wait_status = 0;
   // No G_SPAWN_SEARCH_PATH: the program is an absolute path, and PATH must
   // not choose what runs. Descriptors other than 0-2 are closed in the child.
-  gboolean started = g_spawn_sync(nullptr, argv.data(), nullptr, G_SPAWN_STDIN_FROM_DEV_NULL,
+  // The program gets the user's environment, not the host's own tuning.
+  gboolean started = g_spawn_sync(nullptr, argv.data(), envp.data(), G_SPAWN_STDIN_FROM_DEV_NULL,
                                   nullptr, nullptr, nullptr, nullptr, &wait_status, &error);
   if (!started) {
     std::string reason = error ? error->message : "unknown error";
