@@ -6,11 +6,13 @@
 
 #include <exception>
 
+#include "core/host_variables.h"
 #include "shell/gtk/app_menu.h"
 #include "shell/gtk/configured_window.h"
 #include "shell/gtk/context_menu.h"
 #include "shell/gtk/file_manager.h"
 #include "shell/gtk/page_scheme.h"
+#include "shell/gtk/render_devices.h"
 #include "shell/gtk/task_pool.h"
 #include "shell/gtk/web_view.h"
 
@@ -44,22 +46,31 @@ std::shared_ptr<const FileManager> GtkShell::DesktopFileManager() const {
 
 namespace {
 
-// The accessibility bus is found through the session bus. Without one the
-// engine would still hand its sandboxed web process the address of a bus
-// proxy that leads nowhere, and the web process would warn about it on
-// every start. An empty address tells the engine there is none. Whatever
-// the user set is kept. Called before any other thread runs.
-void ForgoAccessibilityBusWithoutSessionBus() {
-  if (g_getenv("AT_SPI_BUS_ADDRESS") != nullptr) {
-    return;
+// Finds the session bus once for every D-Bus client of this process and its
+// helpers. Without DBUS_SESSION_BUS_ADDRESS each client (ours, the
+// accessibility bridge, GApplication, the engine and its web process) would
+// find it on its own by X11 autolaunch, which runs dbus-launch every time;
+// the address found is put where they all look. Returns the connection, which
+// the caller keeps until GApplication has taken it over, or null without a
+// bus. Called before any other thread runs; it starts GDBus's own.
+GDBusConnection* ConnectSessionBus() {
+  if (g_getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) {
+    gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    if (address != nullptr) {
+      g_setenv("DBUS_SESSION_BUS_ADDRESS", address, FALSE);
+      g_free(address);
+    }
   }
-  // GApplication connects later anyway and then reuses this connection.
   GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-  if (bus != nullptr) {
-    g_object_unref(bus);
-    return;
+  // The accessibility bus is found through the session bus. Without one the
+  // engine would still hand its sandboxed web process the address of a bus
+  // proxy that leads nowhere, and the web process would warn about it on
+  // every start. An empty address tells the engine there is none. Whatever
+  // the user set is kept.
+  if (bus == nullptr && g_getenv("AT_SPI_BUS_ADDRESS") == nullptr) {
+    SetHostOnlyVariable("WEBKIT_A11Y_BUS_ADDRESS", "");
   }
-  g_setenv("WEBKIT_A11Y_BUS_ADDRESS", "", FALSE);
+  return bus;
 }
 
 }  // namespace
@@ -70,7 +81,8 @@ Result<int> GtkShell::Run(const AppContext& context) {
   // it must be set before GTK reads it during initialisation.
   g_set_prgname(context.config.identifier.c_str());
   g_set_application_name(context.package.name.c_str());
-  ForgoAccessibilityBusWithoutSessionBus();
+  PrepareRenderingOfThisMachine();
+  GDBusConnection* session_bus = ConnectSessionBus();
   // No arguments reach GTK: the host takes none, and none may change it.
   if (!gtk_init_check(nullptr, nullptr)) {
     return Error{"GTK cannot be initialised: no display could be opened"};
@@ -88,6 +100,9 @@ Result<int> GtkShell::Run(const AppContext& context) {
   g_signal_connect(app, "activate", G_CALLBACK(OnActivate), this);
   const int status = g_application_run(G_APPLICATION(app), 0, nullptr);
   g_object_unref(app);
+  if (session_bus != nullptr) {
+    g_object_unref(session_bus);
+  }
   if (setup_error_) {
     return *setup_error_;
   }

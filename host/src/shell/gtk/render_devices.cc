@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "core/host_variables.h"
+
 namespace av::gtk {
 
 std::optional<std::vector<std::string>> EnumerateRenderDevices() {
@@ -30,6 +32,15 @@ std::optional<std::vector<std::string>> EnumerateRenderDevices() {
 Compositing CompositingOfThisMachine() {
   static const Compositing choice = ChooseCompositing(EnumerateRenderDevices());
   return choice;
+}
+
+void PrepareRenderingOfThisMachine() {
+  if (CompositingOfThisMachine() != Compositing::kOff) {
+    return;
+  }
+  SetHostOnlyVariable("GDK_GL", "disable");
+  SetHostOnlyVariable("WEBKIT_DISABLE_DMABUF_RENDERER", "1");
+  SetHostOnlyVariable("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1");
 }
 
 }  // namespace av::gtk

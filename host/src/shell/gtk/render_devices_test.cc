@@ -1,8 +1,19 @@
-// This machine's rendering devices, read through the real EGL, and the
-// compositing a real web view gets from them.
+// This machine's rendering devices, read through the real EGL, the
+// compositing a real web view gets from them, and what a machine that only
+// renders in software starts to show a page.
 #include "shell/gtk/render_devices.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "shell/gtk/web_view.h"
 
@@ -39,6 +50,124 @@ TEST(RenderDevicesTest, AWebViewPaintsWithoutLayersExactlyWhenOnlySoftwareRender
     EXPECT_EQ(policy, engine_default);
   }
   g_object_unref(view);
+  g_object_unref(context);
+}
+
+// The given /proc file of a child web process of this one, NULs as line
+// ends, or "" when there is none.
+std::string WebProcessFile(const char* file) {
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    std::ifstream stat(entry.path() / "stat");
+    std::string pid, name;
+    char state = 0;
+    long parent = 0;
+    if (!(stat >> pid >> name >> state >> parent) || parent != getpid() ||
+        name != "(WebKitWebProces)") {
+      continue;
+    }
+    std::ifstream contents(entry.path() / file);
+    std::stringstream text;
+    text << contents.rdbuf();
+    std::string entries = text.str();
+    std::replace(entries.begin(), entries.end(), '\0', '\n');
+    return "\n" + entries;
+  }
+  return "";
+}
+
+// Runs the main loop until `done` or 60 s have passed.
+void RunUntil(const bool& done) {
+  const gint64 give_up = g_get_monotonic_time() + gint64{60} * G_USEC_PER_SEC;
+  while (!done && g_get_monotonic_time() < give_up) {
+    g_main_context_iteration(nullptr, TRUE);
+  }
+}
+
+// Red, green and blue of the snapshot's pixel at (x, y).
+std::array<int, 3> PixelAt(cairo_surface_t* image, std::ptrdiff_t x, std::ptrdiff_t y) {
+  cairo_surface_flush(image);
+  const unsigned char* row =
+      cairo_image_surface_get_data(image) + (y * cairo_image_surface_get_stride(image));
+  std::uint32_t pixel = 0;
+  std::memcpy(&pixel, row + (x * 4), sizeof pixel);
+  return {static_cast<int>((pixel >> 16) & 0xff), static_cast<int>((pixel >> 8) & 0xff),
+          static_cast<int>(pixel & 0xff)};
+}
+
+const char* const kRenderingVariables[] = {"GDK_GL", "WEBKIT_DISABLE_DMABUF_RENDERER",
+                                           "WEBKIT_SKIA_ENABLE_CPU_RENDERING"};
+
+// Runs in a process of its own (see CMakeLists.txt): GTK must not have been
+// initialised before.
+TEST(RenderingOfThisMachineTest, SoftwareOnlyMachinesStartNoGlAndStillPaintThePage) {
+  for (const char* name : kRenderingVariables) {
+    ASSERT_EQ(g_getenv(name), nullptr) << name << " is set by the test's caller";
+  }
+  gtk::PrepareRenderingOfThisMachine();
+  ASSERT_TRUE(gtk_init_check(nullptr, nullptr));
+  WebKitWebContext* context = webkit_web_context_new_ephemeral();
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  GtkWidget* view = gtk::CreateWebView(context, {});
+  gtk_container_add(GTK_CONTAINER(window), view);
+  gtk_window_set_default_size(GTK_WINDOW(window), 400, 300);
+  gtk_widget_show_all(window);
+  bool loaded = false;
+  g_signal_connect(view, "load-changed",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, bool* done) {
+                     *done = *done || event == WEBKIT_LOAD_FINISHED;
+                   }),
+                   &loaded);
+  webkit_web_view_load_html(WEBKIT_WEB_VIEW(view),
+                            "<body style='margin:0;height:100vh;background:"
+                            "linear-gradient(rgb(255,0,0),rgb(0,0,255))'></body>",
+                            nullptr);
+  RunUntil(loaded);
+  ASSERT_TRUE(loaded);
+
+  struct Snapshot {
+    bool done = false;
+    cairo_surface_t* image = nullptr;
+  } snapshot;
+  webkit_web_view_get_snapshot(
+      WEBKIT_WEB_VIEW(view), WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr,
+      +[](GObject* source, GAsyncResult* result, gpointer data) {
+        auto* taken = static_cast<Snapshot*>(data);
+        taken->image =
+            webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
+        taken->done = true;
+      },
+      &snapshot);
+  RunUntil(snapshot.done);
+  ASSERT_NE(snapshot.image, nullptr);
+  // The page is painted, top red and bottom blue, whichever way it was drawn.
+  const int height = cairo_image_surface_get_height(snapshot.image);
+  const std::array<int, 3> top = PixelAt(snapshot.image, 10, 2);
+  const std::array<int, 3> bottom = PixelAt(snapshot.image, 10, height - 3);
+  EXPECT_GT(top[0], 200);
+  EXPECT_LT(top[2], 60);
+  EXPECT_LT(bottom[0], 60);
+  EXPECT_GT(bottom[2], 200);
+  cairo_surface_destroy(snapshot.image);
+
+  const std::string web_environment = WebProcessFile("environ");
+  ASSERT_FALSE(web_environment.empty()) << "no web process of this test was found";
+  GError* error = nullptr;
+  GdkGLContext* gl = gdk_window_create_gl_context(gtk_widget_get_window(window), &error);
+  if (gtk::CompositingOfThisMachine() == Compositing::kOff) {
+    // GTK started no GL of its own, and the web process paints with the CPU
+    // and shares no GL buffers.
+    EXPECT_EQ(gl, nullptr);
+    EXPECT_NE(web_environment.find("\nWEBKIT_SKIA_ENABLE_CPU_RENDERING=1\n"), std::string::npos);
+    EXPECT_NE(web_environment.find("\nWEBKIT_DISABLE_DMABUF_RENDERER=1\n"), std::string::npos);
+  } else {
+    for (const char* name : kRenderingVariables) {
+      EXPECT_EQ(g_getenv(name), nullptr) << name;
+      EXPECT_EQ(web_environment.find(std::string("\n") + name + "="), std::string::npos) << name;
+    }
+  }
+  g_clear_error(&error);
+  g_clear_object(&gl);
+  gtk_widget_destroy(window);
   g_object_unref(context);
 }
 
