@@ -100,7 +100,8 @@ Result<GdkPixbuf*> IconPixbuf(const WindowIcon& icon) {
 Result<GtkWindow*> CreateConfiguredWindow(
     GtkApplication* app, const WindowConfig& config, const WindowIcon& icon,
     std::string_view page_origin, const std::function<GtkWidget*()>& make_web_view,
-    const std::function<void(GtkWindow*, WebKitWebView*)>& before_load) {
+    const std::function<void(GtkWindow*, WebKitWebView*)>& before_load,
+    const std::function<void(GtkWindow*, WebKitWebView*)>& before_show) {
   if (const Status valid = Validate(config); !valid.ok()) {
     return valid.error();
   }
@@ -127,6 +128,9 @@ Result<GtkWindow*> CreateConfiguredWindow(
     before_load(window, WEBKIT_WEB_VIEW(view));
   }
   webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), PageUrl(page_origin, config.url).c_str());
+  if (before_show) {
+    before_show(window, WEBKIT_WEB_VIEW(view));
+  }
 
   if (config.visible) {
     gtk_window_set_focus_on_map(window, config.focus);

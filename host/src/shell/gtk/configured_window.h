@@ -26,11 +26,15 @@ Result<GdkPixbuf*> IconPixbuf(const WindowIcon& icon);
 // finite, a position that is not finite, an icon whose data does not match
 // its size, or a page that is not a relative path. `before_load`, when
 // given, runs with the window and its view after the configuration is
-// applied and before the page loads and the window shows. Main thread only.
+// applied and before the page loads. `before_show`, when given, runs once
+// the page has started to load (the engine's helper processes are starting)
+// and before the window shows: work there is off the page's path to its
+// first request. Main thread only.
 Result<GtkWindow*> CreateConfiguredWindow(
     GtkApplication* app, const WindowConfig& config, const WindowIcon& icon,
     std::string_view page_origin, const std::function<GtkWidget*()>& make_web_view,
-    const std::function<void(GtkWindow*, WebKitWebView*)>& before_load = nullptr);
+    const std::function<void(GtkWindow*, WebKitWebView*)>& before_load = nullptr,
+    const std::function<void(GtkWindow*, WebKitWebView*)>& before_show = nullptr);
 
 // The web view of a window made by CreateConfiguredWindow(), or null.
 WebKitWebView* WebViewOf(GtkWindow* window);

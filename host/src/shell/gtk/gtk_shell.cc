@@ -174,10 +174,18 @@ Status GtkShell::CreateWindows(GtkApplication* app) {
         [this, &window] {
           return CreateWebView(web_context_, document_start_scripts_, bridge_, window.label);
         },
+        [this, remembered](GtkWindow* gtk_window, WebKitWebView* view) {
+          // The theme watcher must be in place before the page's first
+          // document starts.
+          if (remembered) {
+            memory_->Track(gtk_window, view);
+          }
+        },
+        // Restoring the theme reloads GTK's style sheets, which takes tens
+        // of milliseconds; the engine starts its helper processes first.
         [this, &window, remembered](GtkWindow* gtk_window, WebKitWebView* view) {
           if (remembered) {
             memory_->Restore(gtk_window, view, window);
-            memory_->Track(gtk_window, view);
           }
         });
     if (!created.ok()) {
