@@ -38,7 +38,6 @@ void PrepareRenderingOfThisMachine() {
   if (CompositingOfThisMachine() != Compositing::kOff) {
     return;
   }
-  SetHostOnlyVariable("GDK_GL", "disable");
   SetHostOnlyVariable("WEBKIT_DISABLE_DMABUF_RENDERER", "1");
   SetHostOnlyVariable("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1");
 }

@@ -21,12 +21,11 @@ Compositing CompositingOfThisMachine();
 
 // Where CompositingOfThisMachine() is kOff the page is painted without GL
 // layers, and every other use of GL runs on the CPU through a software
-// rasteriser (Mesa's llvmpipe, with all of LLVM) at a cost in start-up time
-// and memory. There GTK's initialisation skips its GL probe of the X
-// visuals, the engine hands no GL buffers (DMA-BUF) from its web process to
-// its UI process, and the web process paints with the CPU. These are the
-// host's own variables (core/host_variables.h); one the user set stands.
-// Elsewhere nothing changes. Before gtk_init and before any other thread runs.
+// rasteriser (Mesa's llvmpipe) at a cost in start-up time and memory. There
+// the engine hands no GL buffers (DMA-BUF) from its web process to its UI
+// process, and the web process paints with the CPU. These are the host's
+// own variables (core/host_variables.h); one the user set stands. Elsewhere
+// nothing changes. Before gtk_init and before any other thread runs.
 void PrepareRenderingOfThisMachine();
 
 }  // namespace av::gtk

@@ -94,12 +94,12 @@ std::array<int, 3> PixelAt(cairo_surface_t* image, std::ptrdiff_t x, std::ptrdif
           static_cast<int>(pixel & 0xff)};
 }
 
-const char* const kRenderingVariables[] = {"GDK_GL", "WEBKIT_DISABLE_DMABUF_RENDERER",
+const char* const kRenderingVariables[] = {"WEBKIT_DISABLE_DMABUF_RENDERER",
                                            "WEBKIT_SKIA_ENABLE_CPU_RENDERING"};
 
 // Runs in a process of its own (see CMakeLists.txt): GTK must not have been
 // initialised before.
-TEST(RenderingOfThisMachineTest, SoftwareOnlyMachinesStartNoGlAndStillPaintThePage) {
+TEST(RenderingOfThisMachineTest, SoftwareOnlyMachinesPaintOnTheCpuAndStillShowThePage) {
   for (const char* name : kRenderingVariables) {
     ASSERT_EQ(g_getenv(name), nullptr) << name << " is set by the test's caller";
   }
@@ -151,12 +151,8 @@ TEST(RenderingOfThisMachineTest, SoftwareOnlyMachinesStartNoGlAndStillPaintThePa
 
   const std::string web_environment = WebProcessFile("environ");
   ASSERT_FALSE(web_environment.empty()) << "no web process of this test was found";
-  GError* error = nullptr;
-  GdkGLContext* gl = gdk_window_create_gl_context(gtk_widget_get_window(window), &error);
   if (gtk::CompositingOfThisMachine() == Compositing::kOff) {
-    // GTK started no GL of its own, and the web process paints with the CPU
-    // and shares no GL buffers.
-    EXPECT_EQ(gl, nullptr);
+    // The web process paints with the CPU and shares no GL buffers.
     EXPECT_NE(web_environment.find("\nWEBKIT_SKIA_ENABLE_CPU_RENDERING=1\n"), std::string::npos);
     EXPECT_NE(web_environment.find("\nWEBKIT_DISABLE_DMABUF_RENDERER=1\n"), std::string::npos);
   } else {
@@ -165,8 +161,6 @@ TEST(RenderingOfThisMachineTest, SoftwareOnlyMachinesStartNoGlAndStillPaintThePa
       EXPECT_EQ(web_environment.find(std::string("\n") + name + "="), std::string::npos) << name;
     }
   }
-  g_clear_error(&error);
-  g_clear_object(&gl);
   gtk_widget_destroy(window);
   g_object_unref(context);
 }
