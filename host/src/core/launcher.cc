@@ -6,6 +6,20 @@
 #include "core/host_variables.h"
 
 namespace av {
+namespace {
+
+// The C form of `texts` for exec: pointers into them, then a null.
+std::vector<char*> NullTerminated(std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  pointers.reserve(texts.size() + 1);
+  for (std::string& text : texts) {
+    pointers.push_back(text.data());
+  }
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+}  // namespace
 
 Status RunLauncher(std::string_view program, const std::vector<std::string>& args) {
   std::string program_text(program);
@@ -16,21 +30,11 @@ Status RunLauncher(std::string_view program, const std::vector<std::string>& arg
       return Error{program_text + " was not started: an argument contains a NUL character"};
     }
   }
-  std::vector<char*> argv;
-  argv.reserve(args.size() + 2);
-  argv.push_back(program_text.data());
-  std::vector<std::string> owned_args = args;
-  for (std::string& arg : owned_args) {
-    argv.push_back(arg.data());
-  }
-  argv.push_back(nullptr);
+  std::vector<std::string> owned_argv = {program_text};
+  owned_argv.insert(owned_argv.end(), args.begin(), args.end());
   std::vector<std::string> environment = EnvironmentForUserPrograms();
-  std::vector<char*> envp;
-  envp.reserve(environment.size() + 1);
-  for (std::string& entry : environment) {
-    envp.push_back(entry.data());
-  }
-  envp.push_back(nullptr);
+  std::vector<char*> argv = NullTerminated(owned_argv);
+  std::vector<char*> envp = NullTerminated(environment);
 
   GError* error = nullptr;
   int wait_status = 0;
