@@ -1,5 +1,5 @@
-"""The web process around a fixture page, in real WebKitGTK: sandbox,
-permissions, a flood of forged bridge posts, and crash recovery.
+"""The web process around a fixture page, in real WebKitGTK: sandbox, script
+engine options, permissions, a flood of forged bridge posts, and crash recovery.
 
 The guard-probe page reports, by POST to a listener this test runs on
 localhost:4000: that it loaded with the bridge; how each permission request
@@ -95,6 +95,15 @@ def check_sandbox(host):
     check("WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS" not in os.environ, "the sandbox is switched off")
 
 
+def check_script_engine(host):
+    """The web process runs script in the interpreter, with a small heap floor."""
+    for pid in wait_for("the window's web process", lambda: web_processes(host.process.pid)):
+        with open(f"/proc/{pid}/environ", "rb") as environ:
+            entries = environ.read().decode(errors="replace").split("\0")
+        for entry in ("JSC_useJIT=false", "JSC_largeHeapSize=4194304"):
+            check(entry in entries, f"web process {pid} lacks {entry}")
+
+
 def check_permissions(report, log_path):
     results = report["results"]
     for kind, outcome in results.items():
@@ -143,6 +152,7 @@ def main(exe):
         loaded = reports.next("loaded")
         check(loaded["presence"] is True, f"first load: {loaded}")
         check_sandbox(host)
+        check_script_engine(host)
         check_permissions(reports.next("permissions"), log_path)
         check_flood(reports, host)
         routed = reports.next("routed")

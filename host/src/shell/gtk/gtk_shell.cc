@@ -13,6 +13,7 @@
 #include "shell/gtk/file_manager.h"
 #include "shell/gtk/page_scheme.h"
 #include "shell/gtk/render_devices.h"
+#include "shell/gtk/script_engine.h"
 #include "shell/gtk/task_pool.h"
 #include "shell/gtk/web_view.h"
 
@@ -82,6 +83,7 @@ Result<int> GtkShell::Run(const AppContext& context) {
   g_set_prgname(context.config.identifier.c_str());
   g_set_application_name(context.package.name.c_str());
   PrepareRenderingOfThisMachine();
+  PrepareWebProcessScriptEngine();
   GDBusConnection* session_bus = ConnectSessionBus();
   // No arguments reach GTK: the host takes none, and none may change it.
   if (!gtk_init_check(nullptr, nullptr)) {

@@ -4,18 +4,14 @@
 #include "shell/gtk/render_devices.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "shell/gtk/web_view.h"
+#include "web_process_probe.h"
 
 namespace av {
 namespace {
@@ -53,36 +49,6 @@ TEST(RenderDevicesTest, AWebViewPaintsWithoutLayersExactlyWhenOnlySoftwareRender
   g_object_unref(context);
 }
 
-// The given /proc file of a child web process of this one, NULs as line
-// ends, or "" when there is none.
-std::string WebProcessFile(const char* file) {
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-    std::ifstream stat(entry.path() / "stat");
-    std::string pid, name;
-    char state = 0;
-    long parent = 0;
-    if (!(stat >> pid >> name >> state >> parent) || parent != getpid() ||
-        name != "(WebKitWebProces)") {
-      continue;
-    }
-    std::ifstream contents(entry.path() / file);
-    std::stringstream text;
-    text << contents.rdbuf();
-    std::string entries = text.str();
-    std::replace(entries.begin(), entries.end(), '\0', '\n');
-    return "\n" + entries;
-  }
-  return "";
-}
-
-// Runs the main loop until `done` or 60 s have passed.
-void RunUntil(const bool& done) {
-  const gint64 give_up = g_get_monotonic_time() + gint64{60} * G_USEC_PER_SEC;
-  while (!done && g_get_monotonic_time() < give_up) {
-    g_main_context_iteration(nullptr, TRUE);
-  }
-}
-
 // Red, green and blue of the snapshot's pixel at (x, y).
 std::array<int, 3> PixelAt(cairo_surface_t* image, std::ptrdiff_t x, std::ptrdiff_t y) {
   cairo_surface_flush(image);
@@ -111,18 +77,9 @@ TEST(RenderingOfThisMachineTest, SoftwareOnlyMachinesPaintOnTheCpuAndStillShowTh
   gtk_container_add(GTK_CONTAINER(window), view);
   gtk_window_set_default_size(GTK_WINDOW(window), 400, 300);
   gtk_widget_show_all(window);
-  bool loaded = false;
-  g_signal_connect(view, "load-changed",
-                   G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, bool* done) {
-                     *done = *done || event == WEBKIT_LOAD_FINISHED;
-                   }),
-                   &loaded);
-  webkit_web_view_load_html(WEBKIT_WEB_VIEW(view),
-                            "<body style='margin:0;height:100vh;background:"
-                            "linear-gradient(rgb(255,0,0),rgb(0,0,255))'></body>",
-                            nullptr);
-  RunUntil(loaded);
-  ASSERT_TRUE(loaded);
+  ASSERT_TRUE(LoadHtml(WEBKIT_WEB_VIEW(view),
+                       "<body style='margin:0;height:100vh;background:"
+                       "linear-gradient(rgb(255,0,0),rgb(0,0,255))'></body>"));
 
   struct Snapshot {
     bool done = false;
