@@ -19,9 +19,6 @@
 namespace av {
 namespace {
 
-// Runs in a process of its own (see CMakeLists.txt): the engine reads its
-// options once, when it first starts, so neither GTK nor the engine may have
-// started before.
 // The engine's option of the given name, with its type, or "" when it
 // knows none by that name.
 std::string EngineOptionType(const std::string& name) {
