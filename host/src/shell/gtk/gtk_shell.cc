@@ -15,6 +15,7 @@
 #include "shell/gtk/render_devices.h"
 #include "shell/gtk/script_engine.h"
 #include "shell/gtk/task_pool.h"
+#include "shell/gtk/view_reveal.h"
 #include "shell/gtk/web_view.h"
 
 namespace av::gtk {
@@ -188,6 +189,12 @@ Status GtkShell::CreateWindows(GtkApplication* app) {
         [this, &window, remembered](GtkWindow* gtk_window, WebKitWebView* view) {
           if (remembered) {
             memory_->Restore(gtk_window, view, window);
+          }
+          // Only where the page is painted without GL layers does the view
+          // paint a blank page into the page's start; elsewhere it shows at
+          // once.
+          if (CompositingOfThisMachine() == Compositing::kOff) {
+            RevealWhenLoaded(view, window.focus);
           }
         });
     if (!created.ok()) {
