@@ -16,6 +16,8 @@ constexpr std::string_view kAuthors = "Arin Vesk <hello@arinvesk.dev>";
 constexpr std::string_view kDescription = "Arin Vesk portfolio desktop companion";
 constexpr std::string_view kPackageName = "arinvesk-portfolio-desktop";
 constexpr std::string_view kDevUrl = "http://localhost:1420/";
+// The API base the compiled page was built with (PAGE_API_BASE).
+constexpr std::string_view kPageApiBase = AV_PAGE_API_BASE;
 constexpr std::string_view kFrontendDist = "../dist";
 
 WindowConfig MainWindow() {
@@ -158,7 +160,24 @@ Result<HostConfig> BuildHostConfigFrom(std::string_view dev_url) {
   config.content_security_policy = BuildPolicyText(Origins());
   config.dev_url = std::move(parsed_url).value();
   config.frontend_dist = std::string(kFrontendDist);
+  config.api_host = ApiHostToResolve(kPageApiBase);
   return config;
+}
+
+std::string ApiHostToResolve(std::string_view api_base) {
+  Result<ParsedUrl> parsed = ParseUrl(api_base);
+  if (!parsed.ok()) {
+    return "";
+  }
+  const std::string& scheme = parsed.value().scheme;
+  if (scheme != "http" && scheme != "https") {
+    return "";
+  }
+  const std::string& host = parsed.value().host;
+  // An IPv6 literal keeps its brackets; an IPv4 literal is digits and dots.
+  const bool literal =
+      host.starts_with('[') || host.find_first_not_of("0123456789.") == std::string::npos;
+  return literal ? "" : host;
 }
 
 Result<HostConfig> BuildHostConfig() { return BuildHostConfigFrom(kDevUrl); }

@@ -76,6 +76,7 @@ struct HostConfig {
   std::string content_security_policy;  // whole text, parsed only when serving
   ParsedUrl dev_url;                    // the page's development server
   std::string frontend_dist;            // built page folder, relative to host/
+  std::string api_host;                 // ApiHostToResolve() of the page's API base
 };
 
 // Builds the record from the constants of this build. Errors if a constant that
@@ -87,6 +88,11 @@ Result<PackageMetadata> BuildPackageMetadata();
 // not parse can be shown to fail.
 Result<HostConfig> BuildHostConfigFrom(std::string_view dev_url);
 Result<PackageMetadata> BuildPackageMetadataFrom(std::string_view version);
+
+// The host name in `api_base`, the URL the page's API requests start with,
+// that is worth resolving before the page asks for it; "" for an address
+// literal or a base that does not parse.
+std::string ApiHostToResolve(std::string_view api_base);
 
 // Parses "scheme://host[:port][/path]" with an ASCII host name, IPv4 address or
 // bracketed IPv6 literal and a port of 0..65535. Errors on anything else,

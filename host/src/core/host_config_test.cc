@@ -91,6 +91,30 @@ TEST(HostConfigTest, AConstantThatDoesNotParseIsAnError) {
   EXPECT_FALSE(BuildPackageMetadataFrom("1.0.0-").ok());
 }
 
+TEST(HostConfigTest, OnlyAnApiHostNameIsResolvedAhead) {
+  struct Case {
+    const char* api_base;
+    const char* host;
+  };
+  const Case kCases[] = {
+      {"http://localhost:4000/api/v1", "localhost"},
+      {"https://ArinVesk.dev/api/v1", "arinvesk.dev"},
+      {"https://api.arinvesk.dev", "api.arinvesk.dev"},
+      // Addresses need no name service.
+      {"http://127.0.0.1:4000/api/v1", ""},
+      {"http://[::1]:4000/api/v1", ""},
+      // A relative base or another scheme names no host to resolve.
+      {"/api/v1", ""},
+      {"ftp://files.arinvesk.dev/", ""},
+      {"", ""},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(ApiHostToResolve(c.api_base), c.host) << c.api_base;
+  }
+  // This build's page asks its own API base's host, which is a name.
+  EXPECT_FALSE(BuildHostConfig().value().api_host.empty());
+}
+
 TEST(ParseUrlTest, AcceptsAbsoluteUrlsOnly) {
   struct Good {
     const char* text;

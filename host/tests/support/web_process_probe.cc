@@ -29,24 +29,38 @@ bool LoadHtml(WebKitWebView* view, const char* html) {
   return loaded;
 }
 
-std::string WebProcessFile(const char* file) {
+namespace {
+
+// The /proc folder of a child of this process named `name`, or "".
+std::filesystem::path ChildProcessFolder(const std::string& name) {
   for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
     std::ifstream stat(entry.path() / "stat");
-    std::string pid, name;
+    std::string pid, shown_name;
     char state = 0;
     long parent = 0;
-    if (!(stat >> pid >> name >> state >> parent) || parent != getpid() ||
-        name != "(WebKitWebProces)") {
-      continue;
+    if ((stat >> pid >> shown_name >> state >> parent) && parent == getpid() &&
+        shown_name == "(" + name + ")") {
+      return entry.path();
     }
-    std::ifstream contents(entry.path() / file);
-    std::stringstream text;
-    text << contents.rdbuf();
-    std::string entries = text.str();
-    std::replace(entries.begin(), entries.end(), '\0', '\n');
-    return "\n" + entries;
   }
-  return "";
+  return {};
+}
+
+}  // namespace
+
+bool HasChildProcess(const char* name) { return !ChildProcessFolder(name).empty(); }
+
+std::string WebProcessFile(const char* file) {
+  const std::filesystem::path folder = ChildProcessFolder("WebKitWebProces");
+  if (folder.empty()) {
+    return "";
+  }
+  std::ifstream contents(folder / file);
+  std::stringstream text;
+  text << contents.rdbuf();
+  std::string entries = text.str();
+  std::replace(entries.begin(), entries.end(), '\0', '\n');
+  return "\n" + entries;
 }
 
 }  // namespace av

@@ -21,4 +21,8 @@ bool LoadHtml(WebKitWebView* view, const char* html);
 // front, so that "\nNAME=" finds a variable; "" when there is none.
 std::string WebProcessFile(const char* file);
 
+// Whether a child of this process runs under `name` as the kernel shows it
+// (at most 15 characters, such as "WebKitNetworkPr").
+bool HasChildProcess(const char* name);
+
 }  // namespace av

@@ -86,6 +86,10 @@ Result<int> GtkShell::Run(const AppContext& context) {
   PrepareRenderingOfThisMachine();
   PrepareWebProcessScriptEngine();
   GDBusConnection* session_bus = ConnectSessionBus();
+  // The engine's network process starts now, so that its start-up overlaps
+  // GTK's instead of holding up the page's first document later. A second
+  // launch, which hands over to the first and ends, starts one for nothing.
+  web_context_ = CreateWebContext(context.config.identifier, context.config.api_host);
   // No arguments reach GTK: the host takes none, and none may change it.
   if (!gtk_init_check(nullptr, nullptr)) {
     return Error{"GTK cannot be initialised: no display could be opened"};
@@ -161,7 +165,6 @@ void GtkShell::PresentWindows(GtkApplication* app) {
 }
 
 Status GtkShell::CreateWindows(GtkApplication* app) {
-  web_context_ = CreateWebContext(context_->config.identifier);
   memory_ = std::make_unique<WindowMemory>(context_->config.identifier);
   for (const auto& [scheme, handler] : schemes_) {
     RoutePageScheme(web_context_, scheme.c_str(), handler.get());

@@ -39,7 +39,7 @@ gboolean OnPermissionRequest(WebKitWebView* /*view*/, WebKitPermissionRequest* r
 
 }  // namespace
 
-WebKitWebContext* CreateWebContext(const std::string& identifier) {
+WebKitWebContext* CreateWebContext(const std::string& identifier, const std::string& api_host) {
   gchar* data_dir = g_build_filename(g_get_user_data_dir(), identifier.c_str(), nullptr);
   gchar* cache_dir = g_build_filename(g_get_user_cache_dir(), identifier.c_str(), nullptr);
   WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
@@ -53,6 +53,9 @@ WebKitWebContext* CreateWebContext(const std::string& identifier) {
   // namespace with a minimal root and no home folder. This must happen
   // before the first web view of the context exists.
   webkit_web_context_set_sandbox_enabled(context, TRUE);
+  if (!api_host.empty()) {
+    webkit_web_context_prefetch_dns(context, api_host.c_str());
+  }
   return context;
 }
 

@@ -15,8 +15,11 @@ namespace av::gtk {
 // <user data dir>/<identifier>/ and <user cache dir>/<identifier>/, so that
 // the page's settings survive a restart. Its web processes run sandboxed.
 // Downloads its web views start on their own are cancelled (download_guard.h).
-// The caller owns the reference.
-WebKitWebContext* CreateWebContext(const std::string& identifier);
+// With an `api_host`, the context starts resolving that name at once, which
+// starts the engine's network process: it then comes up alongside whatever
+// the caller does next instead of when the first page loads. Needs no GTK
+// initialisation. The caller owns the reference.
+WebKitWebContext* CreateWebContext(const std::string& identifier, const std::string& api_host = {});
 
 // A new web view in `context` with its own user content manager. Each of
 // `document_start_scripts` runs in the top frame of every page load on the
