@@ -1,6 +1,7 @@
 // Download file names: the last segment of an address and the cleaning of a
 // suggested name. Whatever the input, the cleaned name must be one plain
-// file name that the download folder can hold, with room for its counter.
+// file name that the download folder can hold, with room for its counter,
+// with no separator or look-alike and no invisible formatting character.
 #include <glib.h>
 
 #include <cstddef>
@@ -19,7 +20,8 @@ bool IsPlainFileName(const std::string& name, std::size_t max_bytes) {
   }
   for (const char* p = name.c_str(); *p != '\0'; p = g_utf8_next_char(p)) {
     gunichar c = g_utf8_get_char(p);
-    if (c == '/' || c == '\\' || c < 0x20 || (c >= 0x7f && c <= 0x9f)) {
+    if (c == '/' || c == '\\' || c == 0x2215 || c == 0xff0f || c < 0x20 ||
+        (c >= 0x7f && c <= 0x9f) || g_unichar_type(c) == G_UNICODE_FORMAT) {
       return false;
     }
   }

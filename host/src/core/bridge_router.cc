@@ -89,7 +89,8 @@ std::optional<Reply> AnswerWindowQuery(std::string_view command, const WindowQue
   return std::nullopt;
 }
 
-// download.start answers once the file is verified; download.cancel at once.
+// download.start answers once the file is verified; download.cancel and
+// download.list at once.
 std::optional<BridgeOutcome> HandleDownloadCommand(std::string_view command,
                                                    const nlohmann::json& args,
                                                    Downloads& downloads) {
@@ -110,6 +111,9 @@ std::optional<BridgeOutcome> HandleDownloadCommand(std::string_view command,
     }
     downloads.Cancel(url.value());
     return Reply::Json("null");
+  }
+  if (command == "list") {
+    return downloads.List();
   }
   return std::nullopt;
 }

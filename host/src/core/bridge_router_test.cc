@@ -196,6 +196,7 @@ class FakeDownloads : public Downloads {
     done(Reply::Json("\"started\""));
   }
   void Cancel(const std::string& url) override { cancelled.push_back(url); }
+  Reply List() override { return Reply::Json("[\"listed\"]"); }
 
   std::vector<DownloadRequest> started;
   std::vector<std::string> cancelled;
@@ -227,6 +228,11 @@ TEST(BridgeRouterTest, DownloadStartRunsThroughTheWindowsDownloads) {
   EXPECT_TRUE(cancelled.ok);
   EXPECT_EQ(cancelled.text, "null");
   EXPECT_EQ(downloads.cancelled, std::vector<std::string>{"https://x.dev/y"});
+
+  Reply listed =
+      Immediate(router.Handle(Message(router, "download.list", nlohmann::json::object()), main));
+  EXPECT_TRUE(listed.ok);
+  EXPECT_EQ(listed.text, "[\"listed\"]");
 }
 
 TEST(BridgeRouterTest, DownloadRefusalsComeBeforeAnyDownloadStarts) {

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <glib.h>
-#include <glib/gstdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,7 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
+#include <utility>
 
 #include "core/download_name.h"
 #include "core/download_request.h"
@@ -20,21 +19,21 @@ namespace {
 
 // Enough numbered names for any real folder; past this something is wrong.
 constexpr unsigned kMaxNameNumber = 9999;
-constexpr std::size_t kReadChunkBytes = std::size_t{64} * 1024;
-constexpr std::string_view kPartSuffix = ".part";
+constexpr std::size_t kReadChunkBytes = std::size_t{1} << 20;
 
 Error Failed(const std::string& what, int error_number) {
   return Error{DownloadFailedText(what + ": " + std::strerror(error_number))};
 }
 
-bool Exists(const std::string& path) {
+bool ExistsAt(int folder_fd, const std::string& name) {
   struct stat info {};
-  return lstat(path.c_str(), &info) == 0 || errno != ENOENT;
+  return fstatat(folder_fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT;
 }
 
-// Moves `from` to `to` unless `to` exists. errno is EEXIST when it does.
-bool MoveWithoutReplacing(const std::string& from, const std::string& to) {
-  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+// Moves `from` to `to` in one folder unless `to` exists; errno is EEXIST
+// when it does.
+bool MoveWithoutReplacing(int folder_fd, const std::string& from, const std::string& to) {
+  if (renameat2(folder_fd, from.c_str(), folder_fd, to.c_str(), RENAME_NOREPLACE) == 0) {
     return true;
   }
   if (errno != EINVAL && errno != ENOSYS) {
@@ -42,16 +41,16 @@ bool MoveWithoutReplacing(const std::string& from, const std::string& to) {
   }
   // A file system without RENAME_NOREPLACE: a hard link fails on an existing
   // name just as well.
-  if (link(from.c_str(), to.c_str()) != 0) {
+  if (linkat(folder_fd, from.c_str(), folder_fd, to.c_str(), 0) != 0) {
     return false;
   }
-  unlink(from.c_str());
+  unlinkat(folder_fd, from.c_str(), 0);
   return true;
 }
 
-struct ChecksumDeleter {
-  void operator()(GChecksum* checksum) const { g_checksum_free(checksum); }
-};
+int OpenFolder(const std::string& folder) {
+  return open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
 
 }  // namespace
 
@@ -63,96 +62,210 @@ std::string UserDownloadFolder() {
   return std::string(g_get_home_dir()) + "/Downloads";
 }
 
-Result<DownloadTarget> ReserveDownloadTarget(const std::string& folder,
-                                             const std::string& base_name) {
+PartFile::PartFile(int folder_fd, int fd, std::string folder, std::string base_name,
+                   unsigned number)
+    : folder_fd_(folder_fd),
+      fd_(fd),
+      folder_(std::move(folder)),
+      base_name_(std::move(base_name)),
+      number_(number) {
+  part_path_ = folder_ + "/" + PartName();
+}
+
+PartFile::PartFile(PartFile&& other) noexcept
+    : folder_fd_(std::exchange(other.folder_fd_, -1)),
+      fd_(std::exchange(other.fd_, -1)),
+      folder_(std::move(other.folder_)),
+      base_name_(std::move(other.base_name_)),
+      number_(other.number_),
+      part_path_(std::move(other.part_path_)) {}
+
+PartFile& PartFile::operator=(PartFile&& other) noexcept {
+  if (this != &other) {
+    Close();
+    folder_fd_ = std::exchange(other.folder_fd_, -1);
+    fd_ = std::exchange(other.fd_, -1);
+    folder_ = std::move(other.folder_);
+    base_name_ = std::move(other.base_name_);
+    number_ = other.number_;
+    part_path_ = std::move(other.part_path_);
+  }
+  return *this;
+}
+
+PartFile::~PartFile() { Close(); }
+
+void PartFile::Close() {
+  if (fd_ >= 0) {
+    close(fd_);
+    fd_ = -1;
+  }
+  if (folder_fd_ >= 0) {
+    close(folder_fd_);
+    folder_fd_ = -1;
+  }
+}
+
+std::string PartFile::PartName() const {
+  return NumberedName(base_name_, number_) + std::string(kPartSuffix);
+}
+
+Result<PartFile> PartFile::Reserve(const std::string& folder, const std::string& base_name) {
   if (g_mkdir_with_parents(folder.c_str(), 0755) != 0) {
     return Failed("cannot create the folder " + folder, errno);
   }
-  DownloadTarget target{.folder = folder, .base_name = base_name};
+  int folder_fd = OpenFolder(folder);
+  if (folder_fd < 0) {
+    return Failed("cannot open the folder " + folder, errno);
+  }
   for (unsigned n = 0; n <= kMaxNameNumber; ++n) {
-    target.number = n;
-    target.name = NumberedName(base_name, n);
-    target.part_path = target.FinalPath() + std::string(kPartSuffix);
-    if (Exists(target.FinalPath())) {
+    std::string name = NumberedName(base_name, n);
+    if (ExistsAt(folder_fd, name)) {
       continue;
     }
-    int fd =
-        open(target.part_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    std::string part = name + std::string(kPartSuffix);
+    int fd = openat(folder_fd, part.c_str(),
+                    O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0644);
     if (fd >= 0) {
-      close(fd);
-      return target;
+      return PartFile(folder_fd, fd, folder, base_name, n);
     }
     if (errno != EEXIST) {
-      return Failed("cannot create " + target.part_path, errno);
+      int error_number = errno;
+      close(folder_fd);
+      return Failed("cannot create " + folder + "/" + part, error_number);
     }
   }
+  close(folder_fd);
   return Error{DownloadFailedText("no free file name for " + base_name + " in " + folder)};
 }
 
-Result<DownloadedFile> HashFile(const std::string& path) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) {
-    return Failed("cannot read " + path, errno);
+Result<PartFile> PartFile::Reopen(const std::string& part_path, std::uint64_t max_bytes) {
+  if (!g_path_is_absolute(part_path.c_str()) || !part_path.ends_with(kPartSuffix)) {
+    return Error{DownloadFailedText("not a partial download: " + part_path)};
   }
-  std::unique_ptr<GChecksum, ChecksumDeleter> checksum(g_checksum_new(G_CHECKSUM_SHA256));
-  std::array<unsigned char, kReadChunkBytes> buffer{};
-  DownloadedFile file{.path = path};
-  for (;;) {
-    ssize_t got = read(fd, buffer.data(), buffer.size());
+  gchar* folder_text = g_path_get_dirname(part_path.c_str());
+  gchar* file_text = g_path_get_basename(part_path.c_str());
+  std::string folder = folder_text;
+  std::string file = file_text;
+  g_free(folder_text);
+  g_free(file_text);
+  std::string base_name = file.substr(0, file.size() - kPartSuffix.size());
+  if (base_name.empty()) {
+    return Error{DownloadFailedText("not a partial download: " + part_path)};
+  }
+  int folder_fd = OpenFolder(folder);
+  if (folder_fd < 0) {
+    return Failed("cannot open the folder " + folder, errno);
+  }
+  int fd = openat(folder_fd, file.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) {
+    int error_number = errno;
+    close(folder_fd);
+    return Failed("cannot open " + part_path, error_number);
+  }
+  PartFile part(folder_fd, fd, folder, base_name, 0);
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    return Error{DownloadFailedText(part_path + " is not a regular file")};
+  }
+  if (static_cast<std::uint64_t>(info.st_size) > max_bytes) {
+    return Error{DownloadFailedText(part_path + " holds more than was recorded")};
+  }
+  // Writes block as usual; O_NONBLOCK only kept the open from waiting.
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return part;
+}
+
+Result<std::uint64_t> PartFile::Size() const {
+  struct stat info {};
+  if (fstat(fd_, &info) != 0) {
+    return Failed("cannot read the size of " + part_path_, errno);
+  }
+  return static_cast<std::uint64_t>(info.st_size);
+}
+
+Status PartFile::TruncateTo(std::uint64_t bytes) {
+  if (ftruncate(fd_, static_cast<off_t>(bytes)) != 0 ||
+      lseek(fd_, static_cast<off_t>(bytes), SEEK_SET) < 0) {
+    return Failed("cannot cut " + part_path_, errno);
+  }
+  return Status::Ok();
+}
+
+Status PartFile::Write(const void* data, std::size_t size) {
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  while (size > 0) {
+    ssize_t put = write(fd_, bytes, size);
+    if (put < 0 && errno == EINTR) {
+      continue;
+    }
+    if (put < 0) {
+      return Failed("cannot write " + part_path_, errno);
+    }
+    bytes += put;
+    size -= static_cast<std::size_t>(put);
+  }
+  return Status::Ok();
+}
+
+Status PartFile::ReadPrefix(
+    std::uint64_t bytes, const std::function<void(const unsigned char*, std::size_t)>& sink) const {
+  std::vector<unsigned char> buffer(kReadChunkBytes);
+  std::uint64_t offset = 0;
+  while (offset < bytes) {
+    std::size_t want =
+        static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), bytes - offset));
+    ssize_t got = pread(fd_, buffer.data(), want, static_cast<off_t>(offset));
     if (got < 0 && errno == EINTR) {
       continue;
     }
     if (got < 0) {
-      int error_number = errno;
-      close(fd);
-      return Failed("cannot read " + path, error_number);
+      return Failed("cannot read " + part_path_, errno);
     }
     if (got == 0) {
-      break;
+      return Error{DownloadFailedText(part_path_ + " is shorter than expected")};
     }
-    g_checksum_update(checksum.get(), buffer.data(), got);
-    file.bytes += static_cast<std::uint64_t>(got);
+    sink(buffer.data(), static_cast<std::size_t>(got));
+    offset += static_cast<std::uint64_t>(got);
   }
-  close(fd);
-  file.sha256 = g_checksum_get_string(checksum.get());
-  return file;
+  return Status::Ok();
 }
 
-Result<DownloadedFile> KeepVerifiedDownload(const DownloadTarget& target,
-                                            std::string_view expected_sha256) {
-  Result<DownloadedFile> hashed = HashFile(target.part_path);
-  if (!hashed.ok()) {
-    DiscardDownload(target);
-    return hashed.error();
-  }
-  DownloadedFile file = std::move(hashed).value();
-  if (Status same = CompareDigest(target.name, expected_sha256, file.sha256); !same.ok()) {
-    DiscardDownload(target);
-    return same.error();
-  }
+bool PartFile::StillNamed() const {
+  struct stat named {};
+  struct stat ours {};
+  return fstatat(folder_fd_, PartName().c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+         fstat(fd_, &ours) == 0 && named.st_dev == ours.st_dev && named.st_ino == ours.st_ino;
+}
+
+Result<std::string> PartFile::Keep() {
   struct stat info {};
-  if (stat(target.part_path.c_str(), &info) != 0 ||
-      chmod(target.part_path.c_str(), info.st_mode & 0666) != 0) {
-    int error_number = errno;
-    DiscardDownload(target);
-    return Failed("cannot set the permissions of " + target.part_path, error_number);
+  if (fstat(fd_, &info) != 0 || fchmod(fd_, info.st_mode & 0666) != 0) {
+    return Failed("cannot set the permissions of " + part_path_, errno);
   }
-  for (unsigned n = target.number; n <= kMaxNameNumber; ++n) {
-    std::string path = target.folder + "/" + NumberedName(target.base_name, n);
-    if (MoveWithoutReplacing(target.part_path, path)) {
-      file.path = path;
-      return file;
+  if (!StillNamed()) {
+    return Error{DownloadFailedText(part_path_ + " was replaced while downloading")};
+  }
+  std::string part = PartName();
+  for (unsigned n = number_; n <= kMaxNameNumber; ++n) {
+    std::string name = NumberedName(base_name_, n);
+    if (MoveWithoutReplacing(folder_fd_, part, name)) {
+      number_ = n;
+      part_path_ = folder_ + "/" + PartName();
+      return folder_ + "/" + name;
     }
     if (errno != EEXIST) {
-      int error_number = errno;
-      DiscardDownload(target);
-      return Failed("cannot rename " + target.part_path, error_number);
+      return Failed("cannot rename " + part_path_, errno);
     }
   }
-  DiscardDownload(target);
-  return Error{DownloadFailedText("no free file name for " + target.base_name)};
+  return Error{DownloadFailedText("no free file name for " + base_name_)};
 }
 
-void DiscardDownload(const DownloadTarget& target) { g_unlink(target.part_path.c_str()); }
+void PartFile::Discard() {
+  if (folder_fd_ >= 0 && fd_ >= 0 && StillNamed()) {
+    unlinkat(folder_fd_, PartName().c_str(), 0);
+  }
+  Close();
+}
 
 }  // namespace av

@@ -19,6 +19,15 @@ constexpr std::array<std::string_view, 6> kTarSuffixes = {".gz",  ".bz2", ".xz",
 
 bool IsControl(gunichar c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 
+// Invisible characters that change how a name reads without being seen:
+// bidirectional controls can show "invoice\u202Egpj.desktop" as
+// "invoicepotksed.jpg", and zero-width ones hide in a name.
+bool IsFormat(gunichar c) { return g_unichar_type(c) == G_UNICODE_FORMAT; }
+
+// A separator, or a character drawn like one: a name that only looks like a
+// path must not read as one either.
+bool IsSlashLike(gunichar c) { return c == '/' || c == '\\' || c == 0x2215 || c == 0xFF0F; }
+
 // Where the extension begins (its "."), or npos. A leading "." is no
 // extension; ".tar.gz" and the like count as one.
 std::size_t ExtensionStart(std::string_view name) {
@@ -73,9 +82,9 @@ std::string KeepPlainCharacters(std::string_view raw) {
       continue;
     }
     const char* next = g_utf8_next_char(p);
-    if (c == '/' || c == '\\') {
+    if (IsSlashLike(c)) {
       kept += '_';
-    } else if (!IsControl(c)) {
+    } else if (!IsControl(c) && !IsFormat(c)) {
       kept.append(p, next);
     }
     p = next;

@@ -12,8 +12,10 @@ namespace av {
 // counter and the ".part" suffix under the file system's 255-byte limit.
 inline constexpr std::size_t kMaxDownloadNameBytes = 200;
 
-// Makes `raw` a plain file name: invalid UTF-8 becomes U+FFFD; "/" and "\"
-// become "_"; NUL and other control characters (C0, DEL, C1) go; leading
+// Makes `raw` a plain file name: invalid UTF-8 becomes U+FFFD; "/", "\" and
+// their look-alikes U+2215 and U+FF0F become "_"; NUL and other control
+// characters (C0, DEL, C1) and format characters (Unicode category Cf: bidi
+// controls, zero-width characters) go; leading
 // dots and surrounding spaces go (no hidden file, no "." or ".."); the result
 // is cut at a character boundary to kMaxDownloadNameBytes, keeping a short
 // extension. An empty result becomes "download".

@@ -36,6 +36,19 @@ TEST(DownloadNameTest, CleaningLeavesAPlainVisibleName) {
       {long_stem + ".tar.gz", std::string(193, 'a') + ".tar.gz"},
       {"/", "_"},
       {".tar.gz", "tar.gz"},
+      // Bidirectional controls would show this as "invoicepotksed.jpg".
+      {"invoice\xe2\x80\xaegpj.desktop", "invoicegpj.desktop"},
+      {"\xe2\x81\xa6left\xe2\x81\xa9\xe2\x80\x8e\xe2\x80\x8f.zip", "left.zip"},
+      // Zero-width space, joiner, non-joiner, word joiner and byte-order mark.
+      {"set\xe2\x80\x8bup\xe2\x80\x8d\xe2\x80\x8c\xe2\x81\xa0\xef\xbb\xbf.exe", "setup.exe"},
+      {"\xef\xbb\xbf.hidden", "hidden"},
+      // Slashes drawn alike: division slash and fullwidth solidus.
+      {"..\xe2\x88\x95..\xe2\x88\x95"
+       "etc",
+       "_.._etc"},
+      {"a\xef\xbc\x8f"
+       "b",
+       "a_b"},
   };
   for (const NameCase& c : kCases) {
     EXPECT_EQ(CleanDownloadName(c.raw), c.cleaned) << "raw: " << c.raw;

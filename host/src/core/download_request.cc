@@ -12,6 +12,8 @@ namespace {
 constexpr std::string_view kInvalidDigest = "invalid SHA-256 digest";
 constexpr std::string_view kHttps = "https://";
 constexpr std::string_view kHttp = "http://";
+// A label names a release in one line of a notice.
+constexpr std::size_t kMaxLabelBytes = 200;
 
 std::string Dump(const nlohmann::ordered_json& value) {
   return value.dump(-1, ' ', /*ensure_ascii=*/true,
@@ -126,8 +128,14 @@ Result<DownloadRequest> ParseDownloadStartArgs(const nlohmann::json& args) {
   }
   bool ok = true;
   request.name = OptionalString(args, "name", ok);
+  request.label = OptionalString(args, "label", ok);
   if (!ok) {
     return invalid;
+  }
+  if (request.label && request.label->size() > kMaxLabelBytes) {
+    gchar* end =
+        g_utf8_find_prev_char(request.label->c_str(), request.label->c_str() + kMaxLabelBytes + 1);
+    request.label->resize(end != nullptr ? end - request.label->c_str() : 0);
   }
   return request;
 }
@@ -159,11 +167,12 @@ std::string DownloadResultJson(std::string_view path, std::uint64_t bytes,
 }
 
 std::string DownloadProgressJson(std::string_view url, std::uint64_t received,
-                                 std::optional<std::uint64_t> total) {
+                                 std::optional<std::uint64_t> total, bool reconnecting) {
   nlohmann::ordered_json payload{{"url", url}, {"received", received}, {"total", nullptr}};
   if (total) {
     payload["total"] = *total;
   }
+  payload["reconnecting"] = reconnecting;
   return Dump(payload);
 }
 

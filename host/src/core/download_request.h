@@ -20,17 +20,19 @@ struct DownloadRequest {
   std::string sha256 = {};                 // 64 lower-case hexadecimal digits
   std::optional<std::uint64_t> size = {};  // the catalogue's byte count
   std::optional<std::string> name = {};    // the suggested file name, uncleaned
+  std::optional<std::string> label = {};   // how people call the release, for notices
 
   // The most bytes the transfer may deliver: `size` when given, never more
   // than kMaxDownloadBytes.
   std::uint64_t ByteLimit() const;
 };
 
-// Decodes {"url", "sha256", "size"?, "name"?} for download.start. A `url` that
+// Decodes {"url", "sha256", "size"?, "name"?, "label"?} for download.start;
+// a `label` is cut to 200 bytes at a character boundary. A `url` that
 // is a string but not a download address gives "Not allowed to download
 // <url>"; any other malformed member (including a digest that is not 64
 // hexadecimal digits) gives "invalid SHA-256 digest". null counts as absent
-// for `size` and `name`.
+// for `size`, `name` and `label`.
 Result<DownloadRequest> ParseDownloadStartArgs(const nlohmann::json& args);
 
 // Decodes {"url": string} for download.cancel; the address need not be one
@@ -58,9 +60,14 @@ inline constexpr std::string_view kAlreadyDownloadingReason = "already downloadi
 // {"path", "bytes", "sha256"}: what download.start resolves with.
 std::string DownloadResultJson(std::string_view path, std::uint64_t bytes, std::string_view sha256);
 
-// {"url", "received", "total"}: the payload of one download-progress event;
-// an unknown total is null. ASCII only, so that it can stand in a script.
+// {"url", "received", "total", "reconnecting"}: the payload of one
+// download-progress event; an unknown total is null; `reconnecting` is true
+// while a dropped transfer waits to resume. ASCII only, so that it can stand
+// in a script.
 std::string DownloadProgressJson(std::string_view url, std::uint64_t received,
-                                 std::optional<std::uint64_t> total);
+                                 std::optional<std::uint64_t> total, bool reconnecting = false);
+
+// "Download failed: too many redirects".
+inline constexpr std::string_view kTooManyRedirectsReason = "too many redirects";
 
 }  // namespace av

@@ -122,6 +122,21 @@ TEST(DownloadRequestTest, BadStartArgumentsAreRefused) {
   }
 }
 
+TEST(DownloadRequestTest, ALabelIsKeptToOneLineOfANotice) {
+  json args{{"url", "https://a.dev/x.zip"}, {"sha256", kDigest}, {"label", "Ledgerline 1.8.0"}};
+  EXPECT_EQ(ParseDownloadStartArgs(args).value().label, "Ledgerline 1.8.0");
+  std::string accents;
+  for (int i = 0; i < 150; ++i) {
+    accents += "\xc3\xa9";
+  }
+  args["label"] = "x" + accents;  // byte 200 is the second of a pair
+  EXPECT_EQ(ParseDownloadStartArgs(args).value().label, "x" + accents.substr(0, 198));
+  args["label"] = nullptr;
+  EXPECT_FALSE(ParseDownloadStartArgs(args).value().label);
+  args["label"] = 5;
+  EXPECT_FALSE(ParseDownloadStartArgs(args).ok());
+}
+
 TEST(DownloadRequestTest, CancelTakesAnyAddressString) {
   EXPECT_EQ(ParseDownloadCancelArgs(json{{"url", "ftp://x"}}).value(), "ftp://x");
   EXPECT_FALSE(ParseDownloadCancelArgs(json{{"url", 1}}).ok());
@@ -143,9 +158,10 @@ TEST(DownloadRequestTest, ResultAndProgressAreJson) {
   EXPECT_EQ(DownloadResultJson("/home/u/Downloads/a.zip", 12, kDigest),
             R"({"path":"/home/u/Downloads/a.zip","bytes":12,"sha256":")" + kDigest + "\"}");
   EXPECT_EQ(DownloadProgressJson("https://a.dev/x", 5, 10),
-            R"({"url":"https://a.dev/x","received":5,"total":10})");
-  EXPECT_EQ(DownloadProgressJson("https://a.dev/</script>\u2028", 5, std::nullopt),
-            R"({"url":"https://a.dev/</script>\u2028","received":5,"total":null})");
+            R"({"url":"https://a.dev/x","received":5,"total":10,"reconnecting":false})");
+  EXPECT_EQ(
+      DownloadProgressJson("https://a.dev/</script>\u2028", 5, std::nullopt, true),
+      R"({"url":"https://a.dev/</script>\u2028","received":5,"total":null,"reconnecting":true})");
   EXPECT_EQ(DownloadFailedText("HTTP status 404"), "Download failed: HTTP status 404");
 }
 

@@ -25,6 +25,10 @@ class Downloads {
   // "Download cancelled". Nothing happens when `url` is not downloading.
   // Main thread.
   virtual void Cancel(const std::string& url) = 0;
+
+  // What download.list answers: DownloadListJson() of the remembered
+  // downloads whose files are still in place. Main thread.
+  virtual Reply List() = 0;
 };
 
 }  // namespace av

@@ -101,7 +101,7 @@ PermissionCatalogue MakeCatalogue() {
   families.push_back(std::move(opener));
 
   // The host's own download command: fetches and verifies release files.
-  families.push_back(MakeFamily("download", /*granted=*/"start cancel", /*refused=*/""));
+  families.push_back(MakeFamily("download", /*granted=*/"start cancel list", /*refused=*/""));
 
   families.push_back(PermissionFamily{
       .id = "core",

@@ -84,8 +84,9 @@ TEST(PermissionCatalogueTest, OpenerDefaultsAndScope) {
 TEST(PermissionCatalogueTest, DownloadDefaultsToStartAndCancel) {
   const PermissionFamily* download = BuiltInCatalogue().FindFamily("download");
   ASSERT_NE(download, nullptr);
-  EXPECT_EQ(download->commands, (std::vector<std::string>{"start", "cancel"}));
-  EXPECT_EQ(download->default_set, (std::vector<std::string>{"allow-start", "allow-cancel"}));
+  EXPECT_EQ(download->commands, (std::vector<std::string>{"start", "cancel", "list"}));
+  EXPECT_EQ(download->default_set,
+            (std::vector<std::string>{"allow-start", "allow-cancel", "allow-list"}));
   EXPECT_NE(download->FindPermission("deny-start"), nullptr);
   // Not part of the built-in families' set: the main window is given it by name.
   const PermissionFamily* core = BuiltInCatalogue().FindFamily("core");

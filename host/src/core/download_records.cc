@@ -1,0 +1,306 @@
+#include "core/download_records.h"
+
+#include <fcntl.h>
+#include <glib.h>
+#include <glib/gstdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <nlohmann/json.hpp>
+
+#include "core/download_request.h"
+
+namespace av {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr std::string_view kVerified = "verified";
+constexpr std::string_view kInterrupted = "interrupted";
+
+std::string_view StateName(DownloadRecord::State state) {
+  return state == DownloadRecord::State::kVerified ? kVerified : kInterrupted;
+}
+
+const Json* Member(const Json& object, const char* key) {
+  auto it = object.find(key);
+  return it == object.end() ? nullptr : &*it;
+}
+
+bool ReadString(const Json& object, const char* key, std::string& out) {
+  const Json* value = Member(object, key);
+  if (value == nullptr || !value->is_string()) {
+    return false;
+  }
+  out = value->get<std::string>();
+  return true;
+}
+
+bool ReadCount(const Json& object, const char* key, std::uint64_t& out) {
+  const Json* value = Member(object, key);
+  if (value == nullptr || !value->is_number_unsigned()) {
+    return false;
+  }
+  out = value->get<std::uint64_t>();
+  return true;
+}
+
+std::optional<DownloadRecord> ReadRecord(const Json& entry) {
+  DownloadRecord record;
+  std::string state;
+  std::uint64_t time = 0;
+  if (!entry.is_object() || !ReadString(entry, "url", record.url) ||
+      !ReadString(entry, "sha256", record.sha256) || !ReadString(entry, "state", state) ||
+      !ReadString(entry, "path", record.path) || !ReadCount(entry, "bytes", record.bytes) ||
+      !ReadCount(entry, "time", time) || time > static_cast<std::uint64_t>(G_MAXINT64)) {
+    return std::nullopt;
+  }
+  if (state == kVerified) {
+    record.state = DownloadRecord::State::kVerified;
+  } else if (state == kInterrupted) {
+    record.state = DownloadRecord::State::kInterrupted;
+  } else {
+    return std::nullopt;
+  }
+  if (!IsDownloadableUrl(record.url) || !IsSha256Hex(record.sha256) ||
+      !g_path_is_absolute(record.path.c_str()) || record.path.find('\0') != std::string::npos) {
+    return std::nullopt;
+  }
+  std::transform(record.sha256.begin(), record.sha256.end(), record.sha256.begin(),
+                 [](char c) { return g_ascii_tolower(c); });
+  record.time = static_cast<std::int64_t>(time);
+  const Json* total = Member(entry, "total");
+  if (total != nullptr && total->is_number_unsigned()) {
+    record.total = total->get<std::uint64_t>();
+  }
+  ReadString(entry, "validator", record.validator);
+  return record;
+}
+
+Json RecordJson(const DownloadRecord& record, bool with_validator) {
+  Json entry{{"url", record.url},
+             {"sha256", record.sha256},
+             {"state", StateName(record.state)},
+             {"path", record.path},
+             {"bytes", record.bytes},
+             {"total", nullptr},
+             {"time", record.time < 0 ? 0 : record.time}};
+  if (record.total) {
+    entry["total"] = *record.total;
+  }
+  if (with_validator && !record.validator.empty()) {
+    entry["validator"] = record.validator;
+  }
+  return entry;
+}
+
+std::string Dump(const Json& value) {
+  return value.dump(-1, ' ', /*ensure_ascii=*/true, Json::error_handler_t::replace);
+}
+
+bool IsRegularFileOf(const std::string& path, std::uint64_t max_bytes, bool exact) {
+  struct stat info {};
+  if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    return false;
+  }
+  auto size = static_cast<std::uint64_t>(info.st_size);
+  return exact ? size == max_bytes : size <= max_bytes;
+}
+
+Error Failed(const std::string& what, int error_number) {
+  return Error{what + ": " + std::strerror(error_number)};
+}
+
+}  // namespace
+
+Result<std::vector<DownloadRecord>> ParseDownloadRecords(std::string_view text) {
+  Json document = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (!document.is_object()) {
+    return Error{"the download record is not a JSON object"};
+  }
+  const Json* downloads = Member(document, "downloads");
+  if (downloads == nullptr || !downloads->is_array()) {
+    return Error{"the download record has no list of downloads"};
+  }
+  std::vector<DownloadRecord> records;
+  for (const Json& entry : *downloads) {
+    if (records.size() == kMaxDownloadRecords) {
+      break;
+    }
+    std::optional<DownloadRecord> record = ReadRecord(entry);
+    if (record && std::none_of(records.begin(), records.end(),
+                               [&](const DownloadRecord& r) { return r.url == record->url; })) {
+      records.push_back(std::move(*record));
+    }
+  }
+  return records;
+}
+
+std::string FormatDownloadRecords(const std::vector<DownloadRecord>& records) {
+  Json list = Json::array();
+  for (const DownloadRecord& record : records) {
+    list.push_back(RecordJson(record, /*with_validator=*/true));
+  }
+  return Dump(Json{{"downloads", std::move(list)}}) + "\n";
+}
+
+std::vector<DownloadRecord> RecordsStillOnDisk(const std::vector<DownloadRecord>& records) {
+  std::vector<DownloadRecord> kept;
+  for (const DownloadRecord& record : records) {
+    bool verified = record.state == DownloadRecord::State::kVerified;
+    if (IsRegularFileOf(record.path, record.bytes, /*exact=*/verified)) {
+      kept.push_back(record);
+    }
+  }
+  return kept;
+}
+
+std::string DownloadListJson(const std::vector<DownloadRecord>& records) {
+  Json list = Json::array();
+  for (const DownloadRecord& record : records) {
+    list.push_back(RecordJson(record, /*with_validator=*/false));
+  }
+  return Dump(list);
+}
+
+Result<std::string> ReadSmallRegularFile(const std::string& path, std::size_t max_bytes) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    return Failed("cannot open " + path, errno);
+  }
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    return Error{path + " is not a regular file"};
+  }
+  if (static_cast<std::uint64_t>(info.st_size) > max_bytes) {
+    close(fd);
+    return Error{path + " is larger than " + std::to_string(max_bytes) + " bytes"};
+  }
+  std::string contents(max_bytes + 1, '\0');
+  std::size_t filled = 0;
+  while (filled < contents.size()) {
+    ssize_t got = read(fd, contents.data() + filled, contents.size() - filled);
+    if (got < 0 && errno == EINTR) {
+      continue;
+    }
+    if (got <= 0) {
+      int error_number = errno;
+      if (got < 0) {
+        close(fd);
+        return Failed("cannot read " + path, error_number);
+      }
+      break;
+    }
+    filled += static_cast<std::size_t>(got);
+  }
+  close(fd);
+  if (filled > max_bytes) {  // it grew while being read
+    return Error{path + " is larger than " + std::to_string(max_bytes) + " bytes"};
+  }
+  contents.resize(filled);
+  return contents;
+}
+
+Status WriteFileAtomically(const std::string& path, std::string_view contents, int mode) {
+  gchar* folder = g_path_get_dirname(path.c_str());
+  int made = g_mkdir_with_parents(folder, 0700);
+  int mkdir_error = errno;
+  std::string temporary = std::string(folder) + "/.tmp-XXXXXX";
+  g_free(folder);
+  if (made != 0) {
+    return Failed("cannot create the folder of " + path, mkdir_error);
+  }
+  int fd = g_mkstemp_full(temporary.data(), O_WRONLY | O_CLOEXEC, mode);
+  if (fd < 0) {
+    return Failed("cannot write beside " + path, errno);
+  }
+  std::size_t written = 0;
+  while (written < contents.size()) {
+    ssize_t put = write(fd, contents.data() + written, contents.size() - written);
+    if (put < 0 && errno == EINTR) {
+      continue;
+    }
+    if (put < 0) {
+      int error_number = errno;
+      close(fd);
+      g_unlink(temporary.c_str());
+      return Failed("cannot write " + path, error_number);
+    }
+    written += static_cast<std::size_t>(put);
+  }
+  // Flushed before the rename: after a crash the file is the old one or the
+  // new one, never a torn mix.
+  if (fsync(fd) != 0 || close(fd) != 0) {
+    int error_number = errno;
+    g_unlink(temporary.c_str());
+    return Failed("cannot write " + path, error_number);
+  }
+  if (rename(temporary.c_str(), path.c_str()) != 0) {
+    int error_number = errno;
+    g_unlink(temporary.c_str());
+    return Failed("cannot replace " + path, error_number);
+  }
+  return Status::Ok();
+}
+
+void DownloadRecordFile::LoadLocked() {
+  if (loaded_) {
+    return;
+  }
+  loaded_ = true;
+  Result<std::string> text = ReadSmallRegularFile(path_, kMaxDownloadRecordFileBytes);
+  if (!text.ok()) {
+    return;
+  }
+  Result<std::vector<DownloadRecord>> records = ParseDownloadRecords(text.value());
+  if (records.ok()) {
+    records_ = std::move(records).value();
+  }
+}
+
+Status DownloadRecordFile::SaveLocked() {
+  return WriteFileAtomically(path_, FormatDownloadRecords(records_), 0600);
+}
+
+std::vector<DownloadRecord> DownloadRecordFile::Records() {
+  std::lock_guard lock(mutex_);
+  LoadLocked();
+  return records_;
+}
+
+std::optional<DownloadRecord> DownloadRecordFile::Find(std::string_view url) {
+  std::lock_guard lock(mutex_);
+  LoadLocked();
+  auto found = std::find_if(records_.begin(), records_.end(),
+                            [&](const DownloadRecord& r) { return r.url == url; });
+  if (found == records_.end()) {
+    return std::nullopt;
+  }
+  return *found;
+}
+
+Status DownloadRecordFile::Remember(DownloadRecord record) {
+  std::lock_guard lock(mutex_);
+  LoadLocked();
+  std::erase_if(records_, [&](const DownloadRecord& r) { return r.url == record.url; });
+  records_.insert(records_.begin(), std::move(record));
+  if (records_.size() > kMaxDownloadRecords) {
+    records_.resize(kMaxDownloadRecords);
+  }
+  return SaveLocked();
+}
+
+Status DownloadRecordFile::Forget(std::string_view url) {
+  std::lock_guard lock(mutex_);
+  LoadLocked();
+  if (std::erase_if(records_, [&](const DownloadRecord& r) { return r.url == url; }) == 0) {
+    return Status::Ok();
+  }
+  return SaveLocked();
+}
+
+}  // namespace av
