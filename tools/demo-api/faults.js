@@ -2,18 +2,66 @@
 // answer. Tests drive every failure text and every hostile payload with it.
 //
 // A rule: { path, method?, delayMs?, status?, json?, body?, contentType?,
-//           drop?, times? }
+//           drop?, redirectTo?, bytesPerSecond?, dropAfterBytes?, gzip?,
+//           ignoreRange?, changeEtag?, times? }
 // - path: "/skills" (under /api/v1), "/api/v1/skills" or "/files/avatar.png";
 //   with a "?" it must match the query too, otherwise the path alone.
 // - json: any JSON value sent as the body; body: a raw text body instead.
 // - status alone keeps the normal body; json/body alone keep status 200
 //   (or the given status).
 // - drop: close the connection without an answer (a network failure).
-// - bytesPerSecond: serve a file under /files/ slowly, in 20 pieces a second.
-// - dropAfterBytes: serve a file's headers (with its full length) and this
-//   many bytes of it, then close the connection.
+// - redirectTo: answer a redirect (status 301, 302, 303, 307 or 308; 302
+//   unless given) whose Location is exactly this text, whatever its scheme or
+//   host; several rules on several paths make a chain.
+// The rest shape how a file under /files/ is sent; they combine:
+// - bytesPerSecond: send the body slowly, in 20 pieces a second.
+// - dropAfterBytes: send the headers (with this answer's full length, a
+//   range's length for a 206) and this many bytes of the body, then close the
+//   connection.
+// - gzip: send the whole file gzip-encoded, whatever the request accepts and
+//   ignoring Range, as a misconfigured server does.
+// - ignoreRange: ignore Range and If-Range; always the whole file with 200.
+// - changeEtag: give the file a new ETag and Last-Modified on every answer,
+//   as if it were replaced between requests, so no If-Range ever matches.
 // - times: how many requests the rule serves before it retires.
 // The newest rule for a path wins.
+import { validateHeaderValue } from 'node:http';
+
+/** The rule keys that change how a file is sent rather than replace it. */
+export const FILE_FAULT_KEYS = ['bytesPerSecond', 'dropAfterBytes', 'gzip', 'ignoreRange', 'changeEtag'];
+const REDIRECT_STATUSES = [301, 302, 303, 307, 308];
+
+function check(rule) {
+  if (!rule || typeof rule !== 'object' || typeof rule.path !== 'string' || !rule.path.startsWith('/')) {
+    throw new Error('each fault needs a "path" that starts with "/"');
+  }
+  if (rule.status !== undefined && !(Number.isInteger(rule.status) && rule.status >= 200 && rule.status <= 599)) {
+    throw new Error('"status" must be an HTTP status from 200 to 599');
+  }
+  for (const key of ['bytesPerSecond', 'dropAfterBytes']) {
+    if (rule[key] !== undefined && !(Number.isInteger(rule[key]) && rule[key] >= 0)) {
+      throw new Error(`"${key}" must be a whole number of bytes`);
+    }
+  }
+  for (const key of ['gzip', 'ignoreRange', 'changeEtag']) {
+    if (rule[key] !== undefined && typeof rule[key] !== 'boolean') throw new Error(`"${key}" must be true or false`);
+  }
+  if (rule.redirectTo !== undefined) {
+    if (typeof rule.redirectTo !== 'string' || rule.redirectTo === '') {
+      throw new Error('"redirectTo" must be a URL or a path');
+    }
+    // Checked here so a bad rule is refused when posted, not when Node
+    // refuses the header in the middle of an answer.
+    try {
+      validateHeaderValue('Location', rule.redirectTo);
+    } catch {
+      throw new Error('"redirectTo" must fit in a header: no line breaks, no control characters');
+    }
+    if (rule.status !== undefined && !REDIRECT_STATUSES.includes(rule.status)) {
+      throw new Error('"status" with "redirectTo" must be 301, 302, 303, 307 or 308');
+    }
+  }
+}
 
 export function createFaultSwitch() {
   let rules = [];
@@ -32,19 +80,7 @@ export function createFaultSwitch() {
     /** Adds one rule or a list of rules; throws a readable error on a bad one. */
     add(input) {
       const list = Array.isArray(input) ? input : [input];
-      for (const rule of list) {
-        if (!rule || typeof rule !== 'object' || typeof rule.path !== 'string' || !rule.path.startsWith('/')) {
-          throw new Error('each fault needs a "path" that starts with "/"');
-        }
-        if (rule.status !== undefined && !(Number.isInteger(rule.status) && rule.status >= 200 && rule.status <= 599)) {
-          throw new Error('"status" must be an HTTP status from 200 to 599');
-        }
-        for (const key of ['bytesPerSecond', 'dropAfterBytes']) {
-          if (rule[key] !== undefined && !(Number.isInteger(rule[key]) && rule[key] >= 0)) {
-            throw new Error(`"${key}" must be a whole number of bytes`);
-          }
-        }
-      }
+      list.forEach(check);
       rules = [...list.map((r) => ({ ...r })).reverse(), ...rules];
     },
     clear() {

@@ -1,5 +1,5 @@
-// `node tools/demo-api [--port N] [--messages-file PATH] [--faults]`
-// Environment: PORT, DEMO_MESSAGES_FILE, DEMO_API_FAULTS=1.
+// `node tools/demo-api [--port N] [--messages-file PATH] [--faults] [--files-dir DIR]`
+// Environment: PORT, DEMO_MESSAGES_FILE, DEMO_API_FAULTS=1, DEMO_FILES_DIR.
 // The fault switch is for tests only and stays off unless asked for.
 import { fileURLToPath } from 'node:url';
 import { resolve } from 'node:path';
@@ -11,6 +11,7 @@ const { values } = parseArgs({
     port: { type: 'string' },
     'messages-file': { type: 'string' },
     faults: { type: 'boolean', default: false },
+    'files-dir': { type: 'string' },
   },
 });
 
@@ -20,6 +21,8 @@ const messagesFile = resolve(
   values['messages-file'] ?? process.env.DEMO_MESSAGES_FILE ?? resolve(repoRoot, 'build/demo-api/messages.jsonl'),
 );
 const enableFaults = values.faults || process.env.DEMO_API_FAULTS === '1';
+const filesDirOption = values['files-dir'] ?? process.env.DEMO_FILES_DIR;
+const filesDir = filesDirOption ? resolve(filesDirOption) : undefined;
 
 if (!Number.isInteger(port) || port < 0 || port > 65535) {
   console.error(`demo-api: invalid port ${values.port ?? process.env.PORT}`);
@@ -27,10 +30,9 @@ if (!Number.isInteger(port) || port < 0 || port > 65535) {
 }
 
 try {
-  const api = await startDemoApi({ port, messagesFile, enableFaults });
-  console.log(
-    `demo-api: listening on ${api.origin}/api/v1 (messages -> ${messagesFile}${enableFaults ? ', fault switch on' : ''})`,
-  );
+  const api = await startDemoApi({ port, messagesFile, enableFaults, filesDir });
+  const extras = [enableFaults ? ', fault switch on' : '', filesDir ? `, ${filesDir} under /files/local/` : ''];
+  console.log(`demo-api: listening on ${api.origin}/api/v1 (messages -> ${messagesFile}${extras.join('')})`);
   const stop = () => api.close().then(() => process.exit(0));
   process.on('SIGINT', stop);
   process.on('SIGTERM', stop);

@@ -1,10 +1,14 @@
 // The demo portfolio API: every endpoint the page reads under /api/v1, the
 // files under /files/, /health, POST /messages and (when enabled) the fault
-// switch under /__demo/faults. Node's http module only.
+// switch under /__demo/faults with its byte counter under /__demo/sent.
+// Node's own modules only.
+import { stat } from 'node:fs/promises';
 import { createServer } from 'node:http';
+import { resolve } from 'node:path';
 import { buildFixtures, coverTitles } from './fixtures.js';
 import { buildMedia } from './media.js';
-import { createFaultSwitch } from './faults.js';
+import { createFaultSwitch, FILE_FAULT_KEYS } from './faults.js';
+import { createFileAnswerer } from './files.js';
 import { storeMessage, validateMessage } from './messages.js';
 
 const API = '/api/v1';
@@ -73,15 +77,24 @@ function paged(items, url) {
 /**
  * Creates the request handler. Options: origin (for absolute media links; its
  * port is the one the Host header must name), messagesFile (JSON-lines path),
- * faults (a fault switch, or undefined to disable /__demo/faults),
- * allowedOrigins (browser origins that may read the API; default
- * DEFAULT_ALLOWED_ORIGINS). The handler's allowOrigin(origin) adds one later.
+ * faults (a fault switch, or undefined to disable /__demo/faults and
+ * /__demo/sent), allowedOrigins (browser origins that may read the API;
+ * default DEFAULT_ALLOWED_ORIGINS), filesDir (an absolute directory whose
+ * files are served under /files/local/, or undefined). The handler's
+ * allowOrigin(origin) adds an origin later.
+ *
+ * @param {{ origin: string, messagesFile: string, faults?: ReturnType<typeof createFaultSwitch>,
+ *   allowedOrigins?: string[], filesDir?: string }} options
  */
-export function createHandler({ origin, messagesFile, faults, allowedOrigins = DEFAULT_ALLOWED_ORIGINS }) {
+export function createHandler({ origin, messagesFile, faults, allowedOrigins = DEFAULT_ALLOWED_ORIGINS, filesDir }) {
   const port = new URL(origin).port || '80';
   const origins = new Set(allowedOrigins);
   const media = buildMedia(coverTitles());
   const data = buildFixtures({ origin, media });
+  // Body bytes of files the sockets took, per path; kept only for tests, so
+  // only while the fault switch is on.
+  const sent = faults ? new Map() : undefined;
+  const answerFile = createFileAnswerer({ media, filesDir, sent });
 
   const routes = {
     '/profile': () => data.profile,
@@ -135,52 +148,6 @@ export function createHandler({ origin, messagesFile, faults, allowedOrigins = D
     return sendJson(res, 404, { message: 'Not found' });
   }
 
-  // Sends a file's bytes: at once, or paced and possibly cut short by a
-  // fault rule ({ bytesPerSecond?, dropAfterBytes? }), with the full length
-  // announced either way, as a server that fails mid-transfer would.
-  function streamFile(res, data, rule) {
-    const limit = Math.min(rule.dropAfterBytes ?? data.length, data.length);
-    const rate = rule.bytesPerSecond ?? 0;
-    const chunk = rate > 0 ? Math.max(1, Math.floor(rate / 20)) : Math.max(1, limit);
-    let sent = 0;
-    const next = () => {
-      if (res.destroyed) return;
-      if (sent >= limit && limit < data.length) {
-        res.flushHeaders(); // dropAfterBytes 0: headers only
-        return void setTimeout(() => res.destroy(), 50);
-      }
-      if (sent >= limit) return void res.end();
-      const part = data.subarray(sent, Math.min(sent + chunk, limit));
-      sent += part.length;
-      if (sent >= limit && limit < data.length) {
-        // Closed only once the headers and these bytes have gone out.
-        return void res.write(part, () => setTimeout(() => res.destroy(), 50));
-      }
-      res.write(part);
-      if (rate > 0) setTimeout(next, 50);
-      else setImmediate(next);
-    };
-    next();
-  }
-
-  function answerFile(req, res, url, rule) {
-    let name;
-    try {
-      name = decodeURIComponent(url.pathname.slice('/files/'.length));
-    } catch {
-      name = '';
-    }
-    const file = media.get(name);
-    if (!file) return sendJson(res, 404, { message: 'File not found' });
-    const headers = { 'Content-Type': file.type, 'Content-Length': String(file.size) };
-    if (file.downloadName) headers['Content-Disposition'] = `attachment; filename="${file.downloadName}"`;
-    if (rule && req.method !== 'HEAD') {
-      res.writeHead(200, { ...res.cors, 'Cache-Control': 'no-store', ...headers });
-      return streamFile(res, file.data, rule);
-    }
-    send(res, 200, req.method === 'HEAD' ? undefined : file.data, headers);
-  }
-
   async function answerFaults(req, res) {
     if (req.method === 'DELETE') {
       faults.clear();
@@ -197,10 +164,25 @@ export function createHandler({ origin, messagesFile, faults, allowedOrigins = D
     return send(res, 204);
   }
 
+  function answerSent(req, res) {
+    if (req.method === 'DELETE') {
+      sent.clear();
+      return send(res, 204);
+    }
+    if (req.method !== 'GET') return sendJson(res, 405, { message: 'Method not allowed' });
+    return sendJson(res, 200, Object.fromEntries(sent));
+  }
+
   async function applyFault(rule, req, res) {
     if (rule.delayMs) await new Promise((resolve) => setTimeout(resolve, rule.delayMs));
     if (rule.drop) return void req.socket.destroy();
-    if (rule.bytesPerSecond !== undefined || rule.dropAfterBytes !== undefined) return false; // paced file
+    if (rule.redirectTo !== undefined) {
+      // Location goes out exactly as given, however odd, so tests can offer
+      // the client other schemes and hosts.
+      send(res, rule.status ?? 302, undefined, { Location: rule.redirectTo, 'Content-Length': '0' });
+      return true;
+    }
+    if (FILE_FAULT_KEYS.some((key) => rule[key] !== undefined)) return false; // served by answerFile
     if (rule.json === undefined && rule.body === undefined) return false; // status or delay only
     const status = rule.status ?? 200;
     if (rule.json !== undefined) {
@@ -221,6 +203,7 @@ export function createHandler({ origin, messagesFile, faults, allowedOrigins = D
       }
       const url = new URL(req.url, 'http://localhost');
       if (faults && url.pathname === '/__demo/faults') return await answerFaults(req, res);
+      if (faults && url.pathname === '/__demo/sent') return answerSent(req, res);
       if (req.method === 'OPTIONS') return send(res, 204, undefined, PREFLIGHT);
 
       const rule = faults?.take(req.method, url);
@@ -232,8 +215,7 @@ export function createHandler({ origin, messagesFile, faults, allowedOrigins = D
 
       if (url.pathname === '/health') return sendJson(res, 200, { status: 'ok' });
       if (url.pathname.startsWith(API + '/')) return await answerApi(req, res, url);
-      const pace = rule && (rule.bytesPerSecond !== undefined || rule.dropAfterBytes !== undefined) ? rule : undefined;
-      if (url.pathname.startsWith('/files/')) return answerFile(req, res, url, pace);
+      if (url.pathname.startsWith('/files/')) return await answerFile(req, res, url, rule);
       return sendJson(res, 404, { message: 'Not found' });
     } catch {
       if (!res.headersSent) sendJson(res, 500, { message: 'Internal error' });
@@ -263,12 +245,20 @@ function listen(server, port, host) {
 /**
  * Starts the demo API on the loopback interface (IPv4, and IPv6 when there is
  * one). Resolves with { port, origin, faults, close() }. Rejects with the
- * listen error (EADDRINUSE when the port is taken).
+ * listen error (EADDRINUSE when the port is taken), or when filesDir is not a
+ * directory.
  *
- * @param {{ port?: number, messagesFile?: string, enableFaults?: boolean, allowedOrigins?: string[] }} [options]
+ * @param {{ port?: number, messagesFile?: string, enableFaults?: boolean, allowedOrigins?: string[],
+ *   filesDir?: string }} [options]
  */
-export async function startDemoApi({ port = 4000, messagesFile, enableFaults = false, allowedOrigins } = {}) {
+export async function startDemoApi({ port = 4000, messagesFile, enableFaults = false, allowedOrigins, filesDir } = {}) {
   const faults = enableFaults ? createFaultSwitch() : undefined;
+  if (filesDir !== undefined) {
+    // Checked before listening: a mistyped directory fails the start rather
+    // than every download.
+    filesDir = resolve(filesDir);
+    if (!(await stat(filesDir)).isDirectory()) throw new Error(`${filesDir} is not a directory`);
+  }
   // The absolute media links need the origin before the port is known when
   // port 0 is asked for, so the handler is built after the first listen.
   let handler = null;
@@ -276,7 +266,7 @@ export async function startDemoApi({ port = 4000, messagesFile, enableFaults = f
   const v4 = createServer(onRequest);
   const actualPort = await listen(v4, port, '127.0.0.1');
   const origin = `http://localhost:${actualPort}`;
-  handler = createHandler({ origin, messagesFile, faults, allowedOrigins });
+  handler = createHandler({ origin, messagesFile, faults, allowedOrigins, filesDir });
   const servers = [v4];
   const v6 = createServer(onRequest);
   try {

@@ -1,9 +1,10 @@
 // @vitest-environment node
-import { createHash } from 'node:crypto';
-import { mkdtemp, readFile, rm } from 'node:fs/promises';
+import { createHash, randomBytes } from 'node:crypto';
+import { mkdir, mkdtemp, readFile, rm, symlink, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { gunzipSync } from 'node:zlib';
+import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { request } from 'node:http';
 import { storeMessage } from './messages.js';
 import { startDemoApi } from './server.js';
@@ -11,15 +12,48 @@ import { startDemoApi } from './server.js';
 let api;
 let dir;
 let messagesFile;
+// The file served from the files directory: a few MiB, enough for many reads
+// from disk and for the socket to push back.
+const LOCAL_FILE = randomBytes(3 * 1024 * 1024 + 7);
+const SECRET = 'top secret, outside the files directory';
 const get = (path, init) => fetch(api.origin + path, init);
 const getJson = async (path) => (await get(path)).json();
 const setFault = (rule) =>
   get('/__demo/faults', { method: 'POST', body: JSON.stringify(rule) }).then((r) => expect(r.status).toBe(204));
+const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
+
+/**
+ * A request through node:http, which sends the path as written, follows no
+ * redirect and asks for no encoding. Resolves once the answer is over, cut
+ * off or not: { status, headers, body, complete }.
+ *
+ * @returns {Promise<{ status: number, headers: import('node:http').IncomingHttpHeaders, body: Buffer, complete: boolean }>}
+ */
+const raw = (path, { method = 'GET', headers = {} } = {}) =>
+  new Promise((resolve, reject) => {
+    const req = request({ host: '127.0.0.1', port: api.port, path, method, headers, agent: false }, (res) => {
+      const chunks = [];
+      res.on('data', (chunk) => chunks.push(chunk));
+      res.on('error', () => {}); // a cut transfer ends in 'close' all the same
+      res.on('close', () =>
+        resolve({ status: res.statusCode, headers: res.headers, body: Buffer.concat(chunks), complete: res.complete }),
+      );
+    });
+    req.on('error', reject);
+    req.end();
+  });
 
 beforeAll(async () => {
   dir = await mkdtemp(join(tmpdir(), 'demo-api-test-'));
   messagesFile = join(dir, 'messages.jsonl');
-  api = await startDemoApi({ port: 0, messagesFile, enableFaults: true });
+  const served = join(dir, 'served');
+  await mkdir(join(served, 'sub'), { recursive: true });
+  await writeFile(join(served, 'big.bin'), LOCAL_FILE);
+  await writeFile(join(served, 'sub', 'inner.bin'), 'inner');
+  await writeFile(join(dir, 'secret.txt'), SECRET);
+  await symlink(join(dir, 'secret.txt'), join(served, 'link-out'));
+  await symlink(join(served, 'big.bin'), join(served, 'link-in'));
+  api = await startDemoApi({ port: 0, messagesFile, enableFaults: true, filesDir: served });
 });
 afterAll(async () => {
   await api.close();
@@ -307,26 +341,218 @@ describe('fault switch', () => {
     await expect(cut.arrayBuffer()).rejects.toThrow();
   }, 30_000);
 
-  it('rejects a pace that is not a byte count', async () => {
-    const res = await get('/__demo/faults', {
-      method: 'POST',
-      body: JSON.stringify({ path: '/files/a', dropAfterBytes: -1 }),
-    });
+  it.each([
+    [{ status: 500 }, 'path'],
+    [{ path: '/files/a', dropAfterBytes: -1 }, 'dropAfterBytes'],
+    [{ path: '/files/a', bytesPerSecond: 1.5 }, 'bytesPerSecond'],
+    [{ path: '/files/a', gzip: 'yes' }, 'gzip'],
+    [{ path: '/files/a', ignoreRange: 1 }, 'ignoreRange'],
+    [{ path: '/files/a', changeEtag: 'true' }, 'changeEtag'],
+    [{ path: '/files/a', redirectTo: '' }, 'redirectTo'],
+    [{ path: '/files/a', redirectTo: 42 }, 'redirectTo'],
+    [{ path: '/files/a', redirectTo: 'https://a.example/\r\nSet-Cookie: x=1' }, 'redirectTo'],
+    [{ path: '/files/a', redirectTo: '/b', status: 200 }, 'status'],
+    [{ path: '/files/a', redirectTo: '/b', status: 304 }, 'status'],
+  ])('rejects %j, naming "%s"', async (rule, key) => {
+    const res = await get('/__demo/faults', { method: 'POST', body: JSON.stringify(rule) });
     expect(res.status).toBe(400);
+    expect((await res.json()).message).toContain(`"${key}"`);
+    expect(await getJson('/__demo/faults')).toEqual([]);
   });
 
-  it('rejects a rule without a path', async () => {
-    const res = await get('/__demo/faults', { method: 'POST', body: JSON.stringify({ status: 500 }) });
-    expect(res.status).toBe(400);
-  });
-
-  it('does not exist unless enabled', async () => {
+  it('does not exist unless enabled, and neither does the byte counter', async () => {
     const plain = await startDemoApi({ port: 0, messagesFile });
     try {
       const res = await fetch(plain.origin + '/__demo/faults', { method: 'POST', body: '{"path":"/skills"}' });
       expect(res.status).toBe(404);
+      expect((await fetch(plain.origin + '/__demo/sent')).status).toBe(404);
+      // Nor are there local files without a files directory.
+      expect((await fetch(plain.origin + '/files/local/big.bin')).status).toBe(404);
     } finally {
       await plain.close();
     }
+  });
+
+  it.each([
+    [{ redirectTo: 'ftp://files.example/ledgerline-1.8.0.dmg' }, 302],
+    [{ redirectTo: 'file:///etc/passwd', status: 301 }, 301],
+    [{ redirectTo: 'data:application/octet-stream;base64,AAAA', status: 303 }, 303],
+    [{ redirectTo: 'https://mirror.example:8443/ledgerline-1.8.0.dmg?token=a%20b#frag', status: 307 }, 307],
+    [{ redirectTo: '/files/avatar.png', status: 308 }, 308],
+  ])('redirects as %j says, Location exactly as given', async (rule, status) => {
+    const path = '/files/releases/ledgerline-1.8.0.dmg';
+    await setFault({ path, ...rule });
+    for (const method of ['GET', 'HEAD']) {
+      const res = await raw(path, { method });
+      expect(res.status).toBe(status);
+      expect(res.headers.location).toBe(rule.redirectTo);
+    }
+  });
+
+  it('builds a redirect chain from rules on several paths', async () => {
+    await setFault([
+      { path: '/files/hop-1', redirectTo: '/files/hop-2' },
+      { path: '/files/hop-2', redirectTo: '/files/avatar.png', status: 307 },
+    ]);
+    const res = await get('/files/hop-1');
+    expect(res.status).toBe(200);
+    expect(res.redirected).toBe(true);
+    expect(res.url).toBe(api.origin + '/files/avatar.png');
+  });
+});
+
+// Release files answer as release hosts do, from memory and from disk alike.
+const FILES = [
+  ['a built-in release', '/files/releases/ledgerline-1.8.0.dmg'],
+  ['a file from the files directory', '/files/local/big.bin'],
+];
+
+describe.each(FILES)('%s', (_, path) => {
+  let whole;
+  let v; // the validators of the plain answer: { etag, lastModified, size }
+  beforeAll(async () => {
+    const res = await raw(path);
+    whole = res.body;
+    v = { etag: res.headers.etag, lastModified: res.headers['last-modified'], size: whole.length };
+  });
+  const sent = async () => (await getJson('/__demo/sent'))[path];
+
+  it('comes whole with a strong ETag, a Last-Modified date and byte ranges on offer', async () => {
+    if (path.startsWith('/files/local/')) expect(whole.equals(LOCAL_FILE)).toBe(true);
+    expect(v.etag).toMatch(/^"[0-9a-f-]+"$/);
+    expect(new Date(v.lastModified).toUTCString()).toBe(v.lastModified);
+    const again = await raw(path, { method: 'HEAD' });
+    expect(again.headers).toMatchObject({ etag: v.etag, 'last-modified': v.lastModified, 'accept-ranges': 'bytes' });
+  });
+
+  it.each([
+    // what the request asks, the status, its headers, and the bytes [first, last] a 206 holds
+    ['from an offset to the end', 206, () => ({ range: 'bytes=1000-' }), (n) => [1000, n - 1]],
+    ['a closed span', 206, () => ({ range: 'bytes=10-19' }), () => [10, 19]],
+    ['a single byte', 206, () => ({ range: 'bytes=0-0' }), () => [0, 0]],
+    ['a span past the end', 206, (v) => ({ range: `bytes=${v.size - 5}-${v.size + 1000}` }), (n) => [n - 5, n - 1]],
+    ['the last 100 bytes', 206, () => ({ range: 'bytes=-100' }), (n) => [n - 100, n - 1]],
+    ['a start at the end', 416, (v) => ({ range: `bytes=${v.size}-` })],
+    ['a start far past the end', 416, () => ({ range: 'bytes=99999999999-99999999999' })],
+    ['several ranges', 200, () => ({ range: 'bytes=0-1,5-9' })],
+    ['a reversed range', 200, () => ({ range: 'bytes=9-5' })],
+    ['a malformed range', 200, () => ({ range: 'bytes=ten-' })],
+    ['another unit', 200, () => ({ range: 'items=0-5' })],
+    ['If-Range with the ETag', 206, (v) => ({ range: 'bytes=100-', 'if-range': v.etag }), (n) => [100, n - 1]],
+    ['If-Range with the date', 206, (v) => ({ range: 'bytes=100-', 'if-range': v.lastModified }), (n) => [100, n - 1]],
+    ['If-Range with the ETag, past the end', 416, (v) => ({ range: `bytes=${v.size}-`, 'if-range': v.etag })],
+    ['If-Range with another ETag', 200, () => ({ range: 'bytes=100-', 'if-range': '"0123456789abcdef"' })],
+    ['If-Range with the weak ETag', 200, (v) => ({ range: 'bytes=100-', 'if-range': `W/${v.etag}` })],
+    ['If-Range with another date', 200, () => ({ range: 'bytes=100-', 'if-range': 'Mon, 01 Jan 2024 00:00:00 GMT' })],
+    ['If-Range alone', 200, (v) => ({ 'if-range': v.etag })],
+  ])('answers %s with %i', async (_, status, headersFor, span = (n) => [0, n - 1]) => {
+    const headers = headersFor(v);
+    const res = await raw(path, { headers });
+    expect(res.status).toBe(status);
+    expect(res.headers).toMatchObject({ etag: v.etag, 'last-modified': v.lastModified, 'accept-ranges': 'bytes' });
+    if (status === 416) {
+      expect(res.headers['content-range']).toBe(`bytes */${v.size}`);
+    } else {
+      const [first, last] = span(v.size);
+      expect(res.headers['content-range']).toBe(status === 206 ? `bytes ${first}-${last}/${v.size}` : undefined);
+      expect(res.headers['content-length']).toBe(String(last - first + 1));
+      expect(res.body.equals(whole.subarray(first, last + 1))).toBe(true);
+    }
+    // HEAD says what GET would, without the body.
+    const head = await raw(path, { method: 'HEAD', headers });
+    expect(head.status).toBe(status);
+    for (const name of ['etag', 'last-modified', 'accept-ranges', 'content-range']) {
+      expect(head.headers[name], name).toBe(res.headers[name]);
+    }
+    if (status !== 416) expect(head.headers['content-length']).toBe(res.headers['content-length']);
+    expect(head.body.length).toBe(0);
+  });
+
+  it('is gzip-encoded whole under a gzip fault, unasked and whatever the Range', async () => {
+    await setFault({ path, gzip: true });
+    const res = await raw(path, { headers: { range: 'bytes=100-' } });
+    expect(res.status).toBe(200);
+    expect(res.headers['content-encoding']).toBe('gzip');
+    // Disk files are compressed as they go out, so their length is unknown.
+    const length = path.startsWith('/files/local/') ? undefined : String(res.body.length);
+    expect(res.headers['content-length']).toBe(length);
+    expect(sha256(gunzipSync(res.body))).toBe(sha256(whole));
+  });
+
+  it.each([
+    ['ignoreRange', { ignoreRange: true }],
+    ['changeEtag', { changeEtag: true }],
+  ])('comes whole to every resume under %s', async (key, rule) => {
+    await setFault({ path, ...rule });
+    let previous = { etag: v.etag, lastModified: v.lastModified };
+    for (const validator of ['etag', 'lastModified']) {
+      // A resume that names the version the previous answer had.
+      const res = await raw(path, { headers: { range: 'bytes=100-', 'if-range': previous[validator] } });
+      expect(res.status).toBe(200);
+      expect(res.headers['content-range']).toBe(undefined);
+      expect(res.body.equals(whole)).toBe(true);
+      const now = { etag: res.headers.etag, lastModified: res.headers['last-modified'] };
+      if (key === 'changeEtag') {
+        expect(now.etag).not.toBe(previous.etag);
+        expect(now.lastModified).not.toBe(previous.lastModified);
+      } else {
+        expect(now).toEqual(previous);
+      }
+      previous = now;
+    }
+  });
+
+  it('resumes cut transfers with Range to the whole file, each byte counted once', async () => {
+    const first = 100_000;
+    const second = 50_000;
+    expect((await get('/__demo/sent', { method: 'DELETE' })).status).toBe(204);
+    expect(await sent()).toBe(undefined);
+
+    await setFault({ path, dropAfterBytes: first, times: 1 });
+    const cut = await raw(path);
+    expect(cut).toMatchObject({ status: 200, complete: false });
+    expect(cut.headers['content-length']).toBe(String(v.size));
+    expect(cut.body.length).toBe(first);
+    await vi.waitFor(async () => expect(await sent()).toBe(first));
+
+    // The resumed 206 is paced and cut as well; it still announces its own
+    // full length.
+    await setFault({ path, dropAfterBytes: second, bytesPerSecond: 400_000, times: 1 });
+    const cutAgain = await raw(path, { headers: { range: `bytes=${first}-`, 'if-range': v.etag } });
+    expect(cutAgain).toMatchObject({ status: 206, complete: false });
+    expect(cutAgain.headers['content-length']).toBe(String(v.size - first));
+    expect(cutAgain.body.length).toBe(second);
+
+    // Both rules have retired: the rest comes in full.
+    const rest = await raw(path, { headers: { range: `bytes=${first + second}-`, 'if-range': v.etag } });
+    expect(rest).toMatchObject({ status: 206, complete: true });
+    expect(Buffer.concat([cut.body, cutAgain.body, rest.body]).equals(whole)).toBe(true);
+    await vi.waitFor(async () => expect(await getJson('/__demo/sent')).toEqual({ [path]: v.size }));
+  });
+});
+
+describe('the files directory', () => {
+  it.each([
+    ['/files/local/..%2Fsecret.txt', 'an escaped ../'],
+    ['/files/local/%2E%2E%2Fsecret.txt', 'an escaped ../ in full'],
+    ['/files/local/..%5Csecret.txt', 'an escaped ..\\'],
+    ['/files/local/%2e%2e/secret.txt', 'a ../ the URL resolves'],
+    ['/files/local/..', 'the parent'],
+    ['/files/local/sub%2Finner.bin', 'a file in a subfolder'],
+    ['/files/local/sub', 'a subfolder'],
+    ['/files/local/link-out', 'a link to a file outside'],
+    ['/files/local/link-in', 'a link to a file inside'],
+    ['/files/local/missing.bin', 'a missing file'],
+    ['/files/local/', 'no name'],
+  ])('refuses %s (%s) with 404', async (path) => {
+    const res = await raw(path, { headers: { range: 'bytes=0-' } });
+    expect(res.status).toBe(404);
+    expect(res.body.toString()).not.toContain(SECRET);
+  });
+
+  it('must be a directory', async () => {
+    await expect(startDemoApi({ port: 0, messagesFile, filesDir: join(dir, 'secret.txt') })).rejects.toThrow(
+      'is not a directory',
+    );
   });
 });
