@@ -1,0 +1,135 @@
+import { afterEach, describe, expect, it } from 'vitest';
+import type { HostEvent } from './bridge';
+import {
+  listDownloads,
+  onDownloadProgress,
+  recordOf,
+  startDownload,
+  type DownloadProgress,
+  type DownloadRecord,
+} from './download';
+import { installFakeHost } from './fakeHost';
+
+const SHA = 'ab'.repeat(32);
+const URL_A = 'http://localhost:4000/files/a.tar.gz';
+const VERIFIED: DownloadRecord = {
+  url: URL_A,
+  sha256: SHA,
+  state: 'verified',
+  path: '/home/u/Downloads/a.tar.gz',
+  bytes: 2048,
+  total: 2048,
+  time: 1_739_268_000,
+};
+const INTERRUPTED: DownloadRecord = { ...VERIFIED, state: 'interrupted', bytes: 512, total: null };
+
+afterEach(() => {
+  delete window.__HOST_BRIDGE__;
+});
+
+describe('listDownloads', () => {
+  it.each([
+    ['well-formed records', [VERIFIED, INTERRUPTED], [VERIFIED, INTERRUPTED]],
+    ['an empty list', [], []],
+    [
+      'malformed entries among good ones',
+      [
+        null,
+        'x',
+        7,
+        { ...VERIFIED, state: 'partial' },
+        { ...VERIFIED, bytes: '2048' },
+        { ...VERIFIED, total: undefined },
+        { ...VERIFIED, time: null },
+        { ...VERIFIED, url: 5 },
+        { ...VERIFIED, sha256: null },
+        { ...VERIFIED, path: undefined },
+        INTERRUPTED,
+      ],
+      [INTERRUPTED],
+    ],
+    ['null', null, []],
+    ['an object', { records: [VERIFIED] }, []],
+    ['a text', '[]', []],
+  ])('reads %s as typed records', async (_, answer, records) => {
+    const host = installFakeHost();
+    const listed = listDownloads();
+    await host.answerList(answer);
+    await expect(listed).resolves.toEqual(records);
+    expect(host.calls).toEqual([{ name: 'download.list', args: {} }]);
+  });
+
+  it('counts a rejected call as no records', async () => {
+    const host = installFakeHost();
+    const listed = listDownloads();
+    await host.failList('Command download.list not found');
+    await expect(listed).resolves.toEqual([]);
+  });
+
+  it('counts a missing bridge as no records', async () => {
+    await expect(listDownloads()).resolves.toEqual([]);
+  });
+
+  it('shares the call in flight, and asks the host again once it has settled', async () => {
+    const host = installFakeHost();
+    const callers = [listDownloads(), listDownloads(), listDownloads()];
+    expect(host.argsOf('download.list')).toHaveLength(1);
+    await host.answerList([VERIFIED]);
+    for (const answer of await Promise.all(callers)) expect(answer).toEqual([VERIFIED]);
+
+    const later = listDownloads();
+    expect(host.argsOf('download.list')).toHaveLength(2);
+    await host.answerList([]);
+    await expect(later).resolves.toEqual([]);
+  });
+});
+
+describe('recordOf', () => {
+  const other = { ...VERIFIED, url: 'http://localhost:4000/files/b.tar.gz' };
+  it.each([
+    ['the same digest in upper case', [{ ...INTERRUPTED, sha256: SHA.toUpperCase() }], SHA, 'interrupted'],
+    ['a digest asked in upper case', [VERIFIED], SHA.toUpperCase(), 'verified'],
+    ['a verified record before an interrupted one', [INTERRUPTED, VERIFIED], SHA, 'verified'],
+    ['a record of another digest only', [{ ...VERIFIED, sha256: 'cd'.repeat(32) }], SHA, undefined],
+    ['a record of another address only', [other], SHA, undefined],
+    ['no records', [], SHA, undefined],
+  ])('finds %s', (_, records, sha256, state) => {
+    expect(recordOf(records, URL_A, sha256)?.state).toBe(state);
+  });
+});
+
+describe('startDownload', () => {
+  it('sends the label with the rest of the args', async () => {
+    const host = installFakeHost();
+    const done = startDownload({ url: URL_A, sha256: SHA, label: 'Ledgerline 1.8.0' });
+    await host.resolveStart({ path: '/p', bytes: 1, sha256: SHA });
+    await expect(done).resolves.toEqual({ path: '/p', bytes: 1, sha256: SHA });
+    expect(host.argsOf('download.start')).toEqual([{ url: URL_A, sha256: SHA, label: 'Ledgerline 1.8.0' }]);
+  });
+
+  it.each([null, {}, { path: 5 }, 'done'])('rejects with a clear text when the host answers %j', async (answer) => {
+    const host = installFakeHost();
+    const done = startDownload({ url: URL_A, sha256: SHA });
+    await host.resolveStart(answer);
+    await expect(done).rejects.toThrow('Download failed: the host named no file');
+  });
+});
+
+describe('onDownloadProgress', () => {
+  it.each([
+    ['missing', undefined, false],
+    ['true', true, true],
+    ['false', false, false],
+    ['a text', 'true', false],
+  ])('with reconnecting %s hands on reconnecting %s', (_, reconnecting, expected) => {
+    const handlers: ((event: HostEvent) => void)[] = [];
+    window.__HOST_BRIDGE__ = {
+      invoke: async () => null,
+      events: { listen: (_name, handler) => (handlers.push(handler), () => {}) },
+    };
+    const seen: DownloadProgress[] = [];
+    onDownloadProgress(URL_A, (p) => seen.push(p));
+    handlers[0]({ event: 'download-progress', payload: { url: URL_A, received: 5, total: 10, reconnecting } });
+    expect(seen).toEqual([{ url: URL_A, received: 5, total: 10, reconnecting: expected }]);
+  });
+});

@@ -1,0 +1,64 @@
+// A desktop host for the page's tests (never part of the page): records every
+// command, keeps download.start and download.list open until the test answers
+// them, and emits events as the host would.
+import { act, waitFor } from '@testing-library/preact';
+import type { HostBridge, HostEvent } from './bridge';
+import { listDownloads } from './download';
+
+export interface Call {
+  name: string;
+  args: Record<string, unknown>;
+}
+
+interface Open {
+  resolve: (value: unknown) => void;
+  reject: (error: unknown) => void;
+}
+
+export function installFakeHost() {
+  const calls: Call[] = [];
+  const listeners = new Map<string, Set<(event: HostEvent) => void>>();
+  const open: Record<string, Open[]> = { 'download.start': [], 'download.list': [] };
+  const bridge: HostBridge = {
+    invoke(name, args) {
+      calls.push({ name, args });
+      const queue = open[name];
+      if (queue) return new Promise((resolve, reject) => queue.push({ resolve, reject }));
+      return Promise.resolve(null);
+    },
+    events: {
+      listen(name, handler) {
+        if (!listeners.has(name)) listeners.set(name, new Set());
+        listeners.get(name)!.add(handler);
+        return () => listeners.get(name)!.delete(handler);
+      },
+    },
+  };
+  window.__HOST_BRIDGE__ = bridge;
+
+  /** Settles the oldest open `name` call, once the page has made one. */
+  const settle = async (name: string, how: keyof Open, value: unknown, after?: () => Promise<unknown>) => {
+    await waitFor(() => {
+      if (open[name].length === 0) throw new Error(`no open ${name} call`);
+    });
+    await act(async () => {
+      open[name].shift()![how](value);
+      await after?.();
+    });
+  };
+
+  return {
+    calls,
+    /** The args of each call of `name`, in order. */
+    argsOf: (name: string) => calls.filter((c) => c.name === name).map((c) => c.args),
+    emit: (payload: unknown) =>
+      act(() => listeners.get('download-progress')?.forEach((h) => h({ event: 'download-progress', payload }))),
+    listenerCount: () => listeners.get('download-progress')?.size ?? 0,
+    resolveStart: (value: unknown) => settle('download.start', 'resolve', value),
+    rejectStart: (error: unknown) => settle('download.start', 'reject', error),
+    // Joining the call still in flight returns after every earlier caller has
+    // taken the answer, so the page shows it by the time this resolves.
+    answerList: (answer: unknown) => settle('download.list', 'resolve', answer, listDownloads),
+    failList: (error: unknown) => settle('download.list', 'reject', error, listDownloads),
+  };
+}
