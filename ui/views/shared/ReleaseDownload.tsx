@@ -3,18 +3,28 @@ import { useEffect, useRef, useState } from 'preact/hooks';
 import { resolveMediaUrl } from '../../data/api';
 import type { ReleaseFile } from '../../data/model';
 import { hasHostBridge } from '../../native/bridge';
-import { cancelDownload, onDownloadProgress, revealInFolder, startDownload } from '../../native/download';
+import {
+  cancelDownload,
+  listDownloads,
+  onDownloadProgress,
+  recordOf,
+  revealInFolder,
+  startDownload,
+  type DownloadRecord,
+} from '../../native/download';
 import { openExternal } from './openExternal';
 import { formatFileSize } from './text';
 
 const SHA256 = /^[0-9a-fA-F]{64}$/;
 const CANCELLED = 'Download cancelled';
 
+// `resume` is the Resume button's text, present while the host keeps a
+// partial file of this release.
 type State =
-  | { kind: 'idle' }
-  | { kind: 'running'; received: number; total: number | null }
+  | { kind: 'idle'; resume?: string }
+  | { kind: 'running'; received: number; total: number | null; reconnecting: boolean }
   | { kind: 'verified'; path: string }
-  | { kind: 'failed'; text: string };
+  | { kind: 'failed'; text: string; resume?: string };
 
 interface Props {
   /** The release's downloadUrl, absolute or "/files/..." under the API origin. */
@@ -23,15 +33,38 @@ interface Props {
   file: ReleaseFile | null;
   /** The look of the idle Download button. */
   variant?: 'primary' | 'secondary';
+  /** The release's name in the host's notification, from releaseLabel. */
+  label?: string;
+}
+
+/** "Ledgerline 1.8.0": the project's title and the version, or the version alone. */
+export const releaseLabel = (title: string | undefined, version: string) => (title ? `${title} ${version}` : version);
+
+/** "Resume · 90%" for an interrupted record; the percentage only when the size is known. */
+function resumeText(record: DownloadRecord | undefined): string | undefined {
+  if (record?.state !== 'interrupted') return undefined;
+  const { bytes, total } = record;
+  return total ? `Resume · ${Math.min(100, Math.floor((bytes / total) * 100))}%` : 'Resume';
 }
 
 function failureText(error: unknown): string {
   return typeof error === 'string' ? error : error instanceof Error ? error.message : String(error);
 }
 
-function Progress({ received, total, onCancel }: { received: number; total: number | null; onCancel: () => void }) {
+function Progress({
+  received,
+  total,
+  reconnecting,
+  onCancel,
+}: {
+  received: number;
+  total: number | null;
+  reconnecting: boolean;
+  onCancel: () => void;
+}) {
   const percent = total ? Math.min(100, Math.floor((received / total) * 100)) : null;
-  const label = percent === null ? formatFileSize(received) : `${percent}%`;
+  // While the host waits to retry, the bar keeps what has arrived.
+  const label = reconnecting ? 'Reconnecting…' : percent === null ? formatFileSize(received) : `${percent}%`;
   return (
     <div class="flex items-center gap-3">
       <div
@@ -48,7 +81,7 @@ function Progress({ received, total, onCancel }: { received: number; total: numb
           style={percent === null ? undefined : { width: `${percent}%` }}
         />
       </div>
-      <span class="w-16 text-right text-xs text-muted tabular">{label}</span>
+      <span class="min-w-16 text-right text-xs whitespace-nowrap text-muted tabular">{label}</span>
       <button type="button" class="btn-secondary" onClick={onCancel}>
         <X class="size-4" />
         Cancel
@@ -61,42 +94,72 @@ function Progress({ received, total, onCancel }: { received: number; total: numb
  * A release's Download control. In the desktop host, for a file with a
  * SHA-256, the host downloads and verifies it in place: progress and Cancel
  * while it runs, then "Verified ✓" with "Show in folder", or the failure with
- * "Open in browser". Anywhere else the address is handed to the browser.
+ * "Open in browser". The host remembers downloads: a file verified earlier
+ * shows as verified, and a partial one kept after a failure offers Resume.
+ * Anywhere else the address is handed to the browser.
  */
-export function ReleaseDownload({ downloadUrl, file, variant = 'primary' }: Props) {
+export function ReleaseDownload({ downloadUrl, file, variant = 'primary', label }: Props) {
   const [state, setState] = useState<State>({ kind: 'idle' });
   const url = resolveMediaUrl(downloadUrl);
   const sha256 = file?.checksumSha256;
+  const verifiable = sha256 !== undefined && SHA256.test(sha256) && hasHostBridge();
   const unsubscribe = useRef<() => void>();
-  useEffect(() => () => unsubscribe.current?.(), []);
+  // Counts the user's starts; NaN once unmounted. The host's list answers
+  // apply only while it still holds the count they were asked under, so a
+  // late answer never overrides a download the user has started since.
+  const run = useRef(0);
+  useEffect(() => {
+    if (verifiable)
+      void listDownloads().then((records) => {
+        const record = recordOf(records, url, sha256);
+        if (run.current !== 0 || !record) return;
+        setState(
+          record.state === 'verified'
+            ? { kind: 'verified', path: record.path }
+            : { kind: 'idle', resume: resumeText(record) },
+        );
+      });
+    return () => {
+      run.current = NaN;
+      unsubscribe.current?.();
+    };
+  }, []);
 
   const handOff = () => openExternal(downloadUrl);
-  const verifiable = sha256 !== undefined && SHA256.test(sha256) && hasHostBridge();
 
   const start = async () => {
     if (!verifiable) return handOff();
-    setState({ kind: 'running', received: 0, total: null });
+    const id = ++run.current;
+    setState({ kind: 'running', received: 0, total: null, reconnecting: false });
     unsubscribe.current?.();
-    unsubscribe.current = onDownloadProgress(url, ({ received, total }) =>
-      setState((now) => (now.kind === 'running' ? { kind: 'running', received, total } : now)),
+    unsubscribe.current = onDownloadProgress(url, (progress) =>
+      setState((now) => (now.kind === 'running' ? { kind: 'running', ...progress } : now)),
     );
+    const size = file?.size;
+    const name = file?.name;
+    let failed: State;
     try {
-      const size = file?.size;
-      const name = file?.name;
+      // A repeated start with the same url and digest is how the host resumes.
       const done = await startDownload({
         url,
         sha256,
         ...(size !== undefined && size >= 0 && Number.isInteger(size) ? { size } : {}),
         ...(name ? { name } : {}),
+        ...(label ? { label } : {}),
       });
-      setState({ kind: 'verified', path: done.path });
+      return setState({ kind: 'verified', path: done.path });
     } catch (error) {
       const text = failureText(error);
-      setState(text === CANCELLED ? { kind: 'idle' } : { kind: 'failed', text });
+      failed = text === CANCELLED ? { kind: 'idle' } : { kind: 'failed', text };
+      setState(failed);
     } finally {
       unsubscribe.current?.();
       unsubscribe.current = undefined;
     }
+    if (failed.kind !== 'failed') return;
+    // The host may have kept the partial file to resume from.
+    const resume = resumeText(recordOf(await listDownloads(), url, sha256));
+    if (run.current === id && resume) setState({ ...failed, resume });
   };
 
   if (state.kind === 'running') {
@@ -104,6 +167,7 @@ export function ReleaseDownload({ downloadUrl, file, variant = 'primary' }: Prop
       <Progress
         received={state.received}
         total={state.total}
+        reconnecting={state.reconnecting}
         onCancel={() => void cancelDownload(url).catch(() => {})}
       />
     );
@@ -125,17 +189,25 @@ export function ReleaseDownload({ downloadUrl, file, variant = 'primary' }: Prop
         <p role="alert" class="text-xs break-all text-danger">
           {state.text}
         </p>
-        <button type="button" class="btn-secondary" onClick={handOff}>
-          <ExternalLink class="size-4" />
-          Open in browser
-        </button>
+        <div class="flex gap-2">
+          {state.resume && (
+            <button type="button" class="btn-primary" onClick={start}>
+              <Download class="size-4" />
+              {state.resume}
+            </button>
+          )}
+          <button type="button" class="btn-secondary" onClick={handOff}>
+            <ExternalLink class="size-4" />
+            Open in browser
+          </button>
+        </div>
       </div>
     );
   }
   return (
     <button type="button" class={variant === 'primary' ? 'btn-primary' : 'btn-secondary'} onClick={start}>
       <Download class="size-4" />
-      Download
+      {state.resume ?? 'Download'}
     </button>
   );
 }
