@@ -7,7 +7,7 @@ import { PageHeader } from '../shared/PageHeader';
 import { ProjectCard } from '../shared/ProjectCard';
 import { StatePanel } from '../shared/StatePanel';
 import { CopyChecksum } from '../shared/CopyChecksum';
-import { ReleaseDownload } from '../shared/ReleaseDownload';
+import { ReleaseDownload, releaseLabel } from '../shared/ReleaseDownload';
 import { PLATFORM_FILTERS } from './platforms';
 import { mergeGalleries, releasesFor } from './releaseFilter';
 import { releaseMeta } from './releaseMeta';
@@ -46,7 +46,11 @@ function DownloadRow({ release }: { release: Release }) {
       </div>
       {downloadUrl !== undefined && (
         <div class="shrink-0">
-          <ReleaseDownload downloadUrl={downloadUrl} file={file} />
+          <ReleaseDownload
+            downloadUrl={downloadUrl}
+            file={file}
+            label={releaseLabel(release.project?.title, release.version)}
+          />
         </div>
       )}
     </li>

@@ -3,7 +3,7 @@ import { keyOf } from '../../data/lenient';
 import type { ProjectDetail as Detail, Release } from '../../data/model';
 import { cleanText, formatFileSize } from '../shared/text';
 import { openExternal } from '../shared/openExternal';
-import { ReleaseDownload } from '../shared/ReleaseDownload';
+import { ReleaseDownload, releaseLabel } from '../shared/ReleaseDownload';
 import { safeMediaSrc } from '../shared/safeUrl';
 import { CopyChecksum } from '../shared/CopyChecksum';
 
@@ -20,7 +20,7 @@ function Chips({ names }: { names: string[] }) {
   );
 }
 
-function ReleaseBox({ release }: { release: Release }) {
+function ReleaseBox({ release, title }: { release: Release; title: string }) {
   const { file, downloadUrl } = release;
   return (
     <div class="rounded-xl border p-3 text-sm">
@@ -35,7 +35,12 @@ function ReleaseBox({ release }: { release: Release }) {
       )}
       {downloadUrl !== undefined && (
         <div class="mt-2">
-          <ReleaseDownload downloadUrl={downloadUrl} file={file} variant="secondary" />
+          <ReleaseDownload
+            downloadUrl={downloadUrl}
+            file={file}
+            variant="secondary"
+            label={releaseLabel(title, release.version)}
+          />
         </div>
       )}
     </div>
@@ -63,7 +68,7 @@ export function ProjectDetailBody({ project }: { project: Detail }) {
         <img key={keyOf(image, i)} src={safeMediaSrc(image.url)} alt={image.alt} class="w-full rounded-xl border" />
       ))}
       {project.releases.map((release, i) => (
-        <ReleaseBox key={keyOf(release, i)} release={release} />
+        <ReleaseBox key={keyOf(release, i)} release={release} title={project.title} />
       ))}
     </div>
   );
