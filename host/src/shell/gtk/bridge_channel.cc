@@ -139,7 +139,7 @@ void AttachBridge(WebKitWebView* view, std::shared_ptr<const BridgeRouter> route
   endpoint->router = router;
   endpoint->window_label = std::move(window_label);
   endpoint->view = view;
-  endpoint->downloads = std::make_unique<WebViewDownloads>(view);
+  endpoint->downloads = std::make_unique<WebViewDownloads>(view, WebViewDownloads::UserRecords());
   g_object_add_weak_pointer(G_OBJECT(view), reinterpret_cast<gpointer*>(&endpoint->view));
 
   WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);

@@ -44,7 +44,7 @@ struct MenuSession {
   std::map<std::string, Labels> shown;
   std::vector<std::string> download_outcomes;
   std::string destination_dir;
-  std::string host_source;  // a file: URI the host downloads itself
+  std::string engine_source;  // a file: URI the engine is asked to download
 };
 
 Labels LabelsOf(WebKitContextMenu* menu) {
@@ -153,7 +153,7 @@ GtkWindow* ReadyWindow() {
 
 // Stages: find the page and select the words; right-click each target once
 // the previous click reached the signal; let the page start a download, then
-// the host; close the window once both downloads ended.
+// ask the engine for one directly; close the window once both ended.
 gboolean Step(gpointer data) {
   auto* session = static_cast<MenuSession*>(data);
   constexpr int kClicks = static_cast<int>(std::size(kTargets));
@@ -191,7 +191,7 @@ gboolean Step(gpointer data) {
     if (session->download_outcomes.empty()) {
       return G_SOURCE_CONTINUE;
     }
-    g_object_unref(gtk::StartHostDownload(session->view, session->host_source.c_str()));
+    g_object_unref(webkit_web_view_download_uri(session->view, session->engine_source.c_str()));
     session->stage = 3;
     return G_SOURCE_CONTINUE;
   }
@@ -208,17 +208,17 @@ AppContext FixtureContext() {
   return context;
 }
 
-TEST(ContextMenuTest, HoldsExactlyTheDesktopEntriesAndDownloadsNeedTheHost) {
+TEST(ContextMenuTest, HoldsExactlyTheDesktopEntriesAndTheEngineDownloadsNothing) {
   MenuSession session;
   char folder[] = "/tmp/context-menu-test-XXXXXX";
   ASSERT_NE(g_mkdtemp(folder), nullptr);
   session.destination_dir = folder;
   const std::string source_dir = std::string(folder) + "/source";
-  const std::string source = source_dir + "/host.txt";
+  const std::string source = source_dir + "/engine.txt";
   g_mkdir(source_dir.c_str(), 0700);
-  ASSERT_TRUE(g_file_set_contents(source.c_str(), "host download", -1, nullptr));
+  ASSERT_TRUE(g_file_set_contents(source.c_str(), "engine download", -1, nullptr));
   gchar* source_uri = g_filename_to_uri(source.c_str(), nullptr, nullptr);
-  session.host_source = source_uri;
+  session.engine_source = source_uri;
   g_free(source_uri);
   g_timeout_add(100, Step, &session);
   const std::unique_ptr<Shell> shell = CreateShell();
@@ -239,14 +239,11 @@ TEST(ContextMenuTest, HoldsExactlyTheDesktopEntriesAndDownloadsNeedTheHost) {
   const auto& page_defaults = session.webkit_defaults["nowhere"];
   EXPECT_FALSE(page_defaults.empty());
 
-  ASSERT_EQ(session.download_outcomes.size(), 2u);
-  EXPECT_EQ(session.download_outcomes[0], "cancelled");
-  const std::string saved = std::string(folder) + "/host.txt";
-  gchar* saved_uri = g_filename_to_uri(saved.c_str(), nullptr, nullptr);
-  EXPECT_EQ(session.download_outcomes[1], std::string("finished ") + saved_uri);
-  g_free(saved_uri);
-  EXPECT_TRUE(g_file_test(saved.c_str(), G_FILE_TEST_EXISTS));
-  g_remove(saved.c_str());
+  // The host downloads over its own transfers; the engine saves nothing,
+  // whoever asks it.
+  EXPECT_EQ(session.download_outcomes, (std::vector<std::string>{"cancelled", "cancelled"}));
+  const std::string saved = std::string(folder) + "/engine.txt";
+  EXPECT_FALSE(g_file_test(saved.c_str(), G_FILE_TEST_EXISTS));
   g_remove(source.c_str());
   g_rmdir(source_dir.c_str());
   g_rmdir(folder);

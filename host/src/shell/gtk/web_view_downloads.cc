@@ -1,139 +1,165 @@
 #include "shell/gtk/web_view_downloads.h"
 
 #include <glib/gstdio.h>
+#include <gtk/gtk.h>
 
+#include <ctime>
 #include <optional>
+#include <thread>
 #include <utility>
 
 #include "core/bridge_router.h"
 #include "core/download_file.h"
 #include "core/download_name.h"
-#include "core/download_progress.h"
-#include "shell/gtk/download_guard.h"
+#include "shell/gtk/file_manager.h"
+#include "shell/gtk/http_transfer.h"
 #include "shell/gtk/task_pool.h"
 
 namespace av::gtk {
 
-// One running download. Shared by the owner's table, its signal handlers and
-// the verification task; `owner` empties when the web view's downloads go.
+// One running download. Shared by the owner's table, the transfer thread
+// and the answers it posts to the main thread; `owner` (main thread only)
+// empties when the web view's downloads go.
 struct WebViewDownloads::Job {
   WebViewDownloads* owner = nullptr;
   DownloadRequest request;
-  DownloadTarget target;
   std::function<void(Reply)> done;
-  WebKitDownload* download = nullptr;  // a reference, until the transfer ends
-  ProgressThrottle throttle;
-  std::optional<guint64> total;        // the response's length, when it has one
-  std::optional<std::string> stopped;  // why the host stopped it, as a reason
-  std::optional<std::string> failure;  // the text once the transfer failed
-  bool cancelled = false;
-  std::string kept_path;  // written by the verification task
-
-  void Progress(guint64 received) const {
-    if (owner != nullptr) {
-      owner->EmitProgress(*this, received);
-    }
-  }
-  void Ended() {
-    if (owner != nullptr) {
-      owner->OnTransferEnded(*this);
-    }
-  }
-
-  // Ends the transfer early with "Download failed: <reason>".
-  void Stop(std::string reason) {
-    if (!stopped && download != nullptr) {
-      stopped = std::move(reason);
-      webkit_download_cancel(download);
-    }
-  }
-
-  void ReleaseDownload() {
-    if (download != nullptr) {
-      g_signal_handlers_disconnect_by_data(download, this);
-      g_object_unref(download);
-      download = nullptr;
-    }
-  }
+  std::shared_ptr<DownloadRecordFile> records;
+  TransferStop stop;
+  std::thread thread;
+  bool cancelled = false;  // main thread
+  std::string kept_path;   // written by the transfer thread before it answers
 };
 
 namespace {
 
-constexpr const char* kHostStartedKey = "av-host-started-download";
-
 using Job = WebViewDownloads::Job;
+constexpr const char* kShowDownloadAction = "show-download";
 
-std::string HumanBytes(std::uint64_t bytes) { return std::to_string(bytes) + " bytes"; }
+std::int64_t Now() { return static_cast<std::int64_t>(std::time(nullptr)); }
 
-std::string TooLargeReason(const Job& job) {
-  if (job.request.ByteLimit() < kMaxDownloadBytes) {
-    return "the file is larger than the expected " + HumanBytes(job.request.ByteLimit());
-  }
-  return "the file is larger than 4 GiB";
+// Runs `work` on the main thread, later.
+void OnMainThread(std::function<void()> work) {
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT,
+      [](gpointer data) -> gboolean {
+        (*static_cast<std::function<void()>*>(data))();
+        return G_SOURCE_REMOVE;
+      },
+      new std::function<void()>(std::move(work)),
+      [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
 }
 
-void OnResponse(WebKitDownload* download, GParamSpec* /*pspec*/, gpointer data) {
-  auto& job = *static_cast<Job*>(data);
-  WebKitURIResponse* response = webkit_download_get_response(download);
-  if (response == nullptr) {
-    return;
-  }
-  guint status = webkit_uri_response_get_status_code(response);
-  if (status >= 400) {
-    job.Stop("HTTP status " + std::to_string(status));
-    return;
-  }
-  guint64 length = webkit_uri_response_get_content_length(response);
-  if (length > 0) {
-    job.total = length;
-  }
-  if (length > job.request.ByteLimit()) {
-    job.Stop(TooLargeReason(job));
-  }
+std::string FileName(const std::string& path) {
+  gchar* name = g_path_get_basename(path.c_str());
+  std::string text = name;
+  g_free(name);
+  return text;
 }
 
-gboolean OnDecideDestination(WebKitDownload* download, gchar* /*suggested*/, gpointer data) {
-  // The destination was set at the start; setting it again here keeps any
-  // engine version from asking the user or choosing a name of its own.
-  auto& job = *static_cast<Job*>(data);
-  gchar* uri = g_filename_to_uri(job.target.part_path.c_str(), nullptr, nullptr);
-  if (uri != nullptr) {
-    webkit_download_set_destination(download, uri);
-    g_free(uri);
+// The whole download on the transfer thread: the transfer, the digest, the
+// move to the final name and the record. Returns the page's answer.
+Reply Work(Job& job, PartFile part, TransferPlan plan) {
+  const DownloadRequest& request = job.request;
+  TransferProgress progress = [&job](std::uint64_t received, std::optional<std::uint64_t> total,
+                                     bool waiting) {
+    // The job outlives this post: the table or the thread's own answer
+    // holds it until the main thread has run every post.
+    OnMainThread([&job, received, total, waiting] {
+      if (job.owner != nullptr) {
+        job.owner->EmitProgressFor(job, received, total, waiting);
+      }
+    });
+  };
+  TransferOutcome outcome = RunTransfer(plan, part, job.stop, progress);
+  std::string name = FileName(part.part_path());
+  name = name.substr(0, name.size() - kPartSuffix.size());
+  if (outcome.status.ok()) {
+    outcome.status = CompareDigest(name, request.sha256, outcome.sha256);
   }
-  return TRUE;
-}
-
-void OnReceivedData(WebKitDownload* download, guint64 /*length*/, gpointer data) {
-  auto& job = *static_cast<Job*>(data);
-  guint64 received = webkit_download_get_received_data_length(download);
-  if (received > job.request.ByteLimit()) {
-    job.Stop(TooLargeReason(job));
-    return;
+  if (outcome.status.ok() && !job.stop.stopped()) {
+    Result<std::string> kept = part.Keep();
+    if (kept.ok()) {
+      job.kept_path = kept.value();
+      job.records->Remember(DownloadRecord{.url = request.url,
+                                           .sha256 = request.sha256,
+                                           .state = DownloadRecord::State::kVerified,
+                                           .path = kept.value(),
+                                           .bytes = outcome.bytes,
+                                           .time = Now()});
+      return Reply::Json(DownloadResultJson(kept.value(), outcome.bytes, outcome.sha256));
+    }
+    outcome.status = kept.error();
   }
-  if (job.throttle.Allow(ProgressThrottle::Clock::now())) {
-    job.Progress(received);
+  if (job.stop.stopped()) {
+    outcome.status = Error{std::string(kDownloadCancelledText)};
+    outcome.resumable = false;
   }
-}
-
-void OnFailed(WebKitDownload* /*download*/, GError* error, gpointer data) {
-  auto& job = *static_cast<Job*>(data);
-  if (job.stopped) {
-    job.failure = DownloadFailedText(*job.stopped);
-  } else if (job.cancelled) {
-    job.failure = std::string(kDownloadCancelledText);
+  if (outcome.resumable) {
+    // Kept for Resume, now or after a restart.
+    job.records->Remember(DownloadRecord{.url = request.url,
+                                         .sha256 = request.sha256,
+                                         .state = DownloadRecord::State::kInterrupted,
+                                         .path = part.part_path(),
+                                         .bytes = outcome.bytes,
+                                         .total = outcome.total,
+                                         .validator = outcome.validator,
+                                         .time = Now()});
   } else {
-    job.failure = DownloadFailedText(error != nullptr ? error->message : "unknown error");
+    part.Discard();
+    job.records->Forget(request.url);
   }
+  return Reply::Failure(outcome.status.error().message);
+}
+
+// Reveals a file the host verified, when the notification's button asks.
+void OnShowDownload(GSimpleAction* /*action*/, GVariant* parameter, gpointer /*data*/) {
+  std::string path = g_variant_get_string(parameter, nullptr);
+  // Any program on the session bus can activate this action: it shows
+  // only files this host downloaded and verified.
+  bool known = false;
+  for (const DownloadRecord& record :
+       RecordsStillOnDisk(WebViewDownloads::UserRecords()->Records())) {
+    known = known || (record.state == DownloadRecord::State::kVerified && record.path == path);
+  }
+  if (!known) {
+    return;
+  }
+  RunTask(
+      [path] {
+        return DbusFileManager().ShowItemSelected(path) ? Reply::Json("null")
+                                                        : Reply::Failure("no file manager");
+      },
+      [](const Reply&) {});
+}
+
+void EnsureShowDownloadAction(GApplication* app) {
+  if (g_action_map_lookup_action(G_ACTION_MAP(app), kShowDownloadAction) != nullptr) {
+    return;
+  }
+  GSimpleAction* action = g_simple_action_new(kShowDownloadAction, G_VARIANT_TYPE_STRING);
+  g_signal_connect(action, "activate", G_CALLBACK(OnShowDownload), nullptr);
+  g_action_map_add_action(G_ACTION_MAP(app), G_ACTION(action));
+  g_object_unref(action);
 }
 
 }  // namespace
 
-bool IsHostStartedDownload(WebKitDownload* download) {
-  return g_object_get_data(G_OBJECT(download), kHostStartedKey) != nullptr;
+std::shared_ptr<DownloadRecordFile> WebViewDownloads::UserRecords() {
+  static const auto records = [] {
+    const char* program = g_get_prgname();
+    gchar* path = g_build_filename(g_get_user_state_dir(),
+                                   program != nullptr ? program : "arinvesk-portfolio-desktop",
+                                   "downloads.json", nullptr);
+    auto file = std::make_shared<DownloadRecordFile>(path);
+    g_free(path);
+    return file;
+  }();
+  return records;
 }
 
-WebViewDownloads::WebViewDownloads(WebKitWebView* view) : view_(view) {
+WebViewDownloads::WebViewDownloads(WebKitWebView* view, std::shared_ptr<DownloadRecordFile> records)
+    : view_(view), records_(std::move(records)) {
   g_object_add_weak_pointer(G_OBJECT(view_), reinterpret_cast<gpointer*>(&view_));
 }
 
@@ -143,13 +169,13 @@ WebViewDownloads::~WebViewDownloads() {
   }
   for (auto& [url, job] : jobs_) {
     job->owner = nullptr;
-    if (job->download != nullptr) {
-      WebKitDownload* download = job->download;
-      g_object_ref(download);
-      job->ReleaseDownload();
-      webkit_download_cancel(download);
-      g_object_unref(download);
-      DiscardDownload(job->target);
+    job->stop.Stop();
+  }
+  // The transfers see the stop at once; waiting for them here means no
+  // ".part" file outlives a window closed mid-download.
+  for (auto& [url, job] : jobs_) {
+    if (job->thread.joinable()) {
+      job->thread.join();
     }
   }
 }
@@ -163,86 +189,51 @@ void WebViewDownloads::Start(DownloadRequest request, std::function<void(Reply)>
     done(Reply::Failure(DownloadFailedText("the window is closing")));
     return;
   }
-  std::string name = CleanDownloadName(request.name ? *request.name : LastUrlSegment(request.url));
-  Result<DownloadTarget> target = ReserveDownloadTarget(UserDownloadFolder(), name);
-  if (!target.ok()) {
-    done(Reply::Failure(target.error().message));
-    return;
+  TransferPlan plan{.url = request.url,
+                    .byte_limit = request.ByteLimit(),
+                    .expected_size = request.size,
+                    .resume_from = 0,
+                    .validator = {}};
+  std::optional<PartFile> part;
+  // An interrupted download of the same file resumes from its ".part".
+  std::optional<DownloadRecord> record = records_->Find(request.url);
+  if (record && record->state == DownloadRecord::State::kInterrupted &&
+      record->sha256 == request.sha256) {
+    Result<PartFile> reopened = PartFile::Reopen(record->path, record->bytes);
+    Result<std::uint64_t> size =
+        reopened.ok() ? reopened.value().Size() : Result<std::uint64_t>(reopened.error());
+    if (size.ok()) {
+      plan.resume_from = size.value();
+      plan.validator = record->validator;
+      part = std::move(reopened).value();
+    } else {
+      records_->Forget(request.url);
+    }
+  }
+  if (!part) {
+    std::string name =
+        CleanDownloadName(request.name ? *request.name : LastUrlSegment(request.url));
+    Result<PartFile> reserved = PartFile::Reserve(UserDownloadFolder(), name);
+    if (!reserved.ok()) {
+      done(Reply::Failure(reserved.error().message));
+      return;
+    }
+    part = std::move(reserved).value();
   }
   auto job = std::make_shared<Job>();
   job->owner = this;
   job->request = std::move(request);
-  job->target = std::move(target).value();
   job->done = std::move(done);
-
-  gchar* destination = g_filename_to_uri(job->target.part_path.c_str(), nullptr, nullptr);
-  if (destination == nullptr) {
-    DiscardDownload(job->target);
-    job->done(Reply::Failure(DownloadFailedText("cannot name " + job->target.part_path)));
-    return;
-  }
-  // The web context announces the download ("download-started") only after
-  // this returns, so the mark is in place before anyone looks for it.
-  // Through the guard, which cancels every download the page starts on its own.
-  job->download = StartHostDownload(view_, job->request.url.c_str());
-  g_object_set_data(G_OBJECT(job->download), kHostStartedKey, GINT_TO_POINTER(1));
-  // The ".part" file is ours (reserved empty); the engine fills it.
-  webkit_download_set_allow_overwrite(job->download, TRUE);
-  webkit_download_set_destination(job->download, destination);
-  g_free(destination);
-
-  Job* raw = job.get();
-  g_signal_connect(job->download, "notify::response", G_CALLBACK(OnResponse), raw);
-  g_signal_connect(job->download, "decide-destination", G_CALLBACK(OnDecideDestination), raw);
-  g_signal_connect(job->download, "received-data", G_CALLBACK(OnReceivedData), raw);
-  g_signal_connect(job->download, "failed", G_CALLBACK(OnFailed), raw);
-  g_signal_connect_swapped(job->download, "finished",
-                           G_CALLBACK(+[](gpointer data) { static_cast<Job*>(data)->Ended(); }),
-                           raw);
-  jobs_.emplace(job->request.url, std::move(job));
-}
-
-void WebViewDownloads::OnTransferEnded(Job& ended) {
-  auto found = jobs_.find(ended.request.url);
-  if (found == jobs_.end() || found->second.get() != &ended) {
-    return;
-  }
-  std::shared_ptr<Job> job = found->second;
-  guint64 received = webkit_download_get_received_data_length(job->download);
-  job->ReleaseDownload();
-  EmitProgress(*job, received);
-  if (!job->failure && job->total && received != *job->total) {
-    job->failure = DownloadFailedText("the connection closed after " + std::to_string(received) +
-                                      " of " + HumanBytes(*job->total));
-  }
-  if (job->failure) {
-    DiscardDownload(job->target);
-    Finish(job, Reply::Failure(*job->failure));
-    return;
-  }
-  RunTask(
-      [job] {
-        Result<DownloadedFile> kept = KeepVerifiedDownload(job->target, job->request.sha256);
-        if (!kept.ok()) {
-          return Reply::Failure(kept.error().message);
-        }
-        const DownloadedFile& file = kept.value();
-        job->kept_path = file.path;
-        return Reply::Json(DownloadResultJson(file.path, file.bytes, file.sha256));
-      },
-      [job](const Reply& reply) {
-        if (job->cancelled && reply.ok) {
-          // Cancelled while it was being verified: the user no longer wants it.
-          g_unlink(job->kept_path.c_str());
-          if (job->owner != nullptr) {
-            job->owner->Finish(job, Reply::Failure(std::string(kDownloadCancelledText)));
-          }
-          return;
-        }
-        if (job->owner != nullptr) {
-          job->owner->Finish(job, reply);
-        }
-      });
+  job->records = records_;
+  jobs_.emplace(job->request.url, job);
+  job->thread = std::thread([job, part = std::move(*part), plan = std::move(plan)]() mutable {
+    Reply reply = Work(*job, std::move(part), std::move(plan));
+    OnMainThread([job, reply = std::move(reply)] {
+      if (job->owner != nullptr) {
+        job->owner->Finish(job, reply);
+      }
+    });
+  });
 }
 
 void WebViewDownloads::Cancel(const std::string& url) {
@@ -250,14 +241,17 @@ void WebViewDownloads::Cancel(const std::string& url) {
   if (found == jobs_.end()) {
     return;
   }
-  Job& job = *found->second;
-  job.cancelled = true;
-  if (job.download != nullptr) {
-    webkit_download_cancel(job.download);
-  }
+  found->second->cancelled = true;
+  found->second->stop.Stop();
 }
 
-void WebViewDownloads::EmitProgress(const Job& job, guint64 received) const {
+Reply WebViewDownloads::List() {
+  return Reply::Json(DownloadListJson(RecordsStillOnDisk(records_->Records())));
+}
+
+void WebViewDownloads::EmitProgressFor(const Job& job, std::uint64_t received,
+                                       std::optional<std::uint64_t> total,
+                                       bool reconnecting) const {
   if (view_ == nullptr) {
     return;
   }
@@ -266,18 +260,55 @@ void WebViewDownloads::EmitProgress(const Job& job, guint64 received) const {
     return;
   }
   std::string script = "(function(b){if(b)b.events.emit(\"download-progress\"," +
-                       DownloadProgressJson(job.request.url, received, job.total) +
+                       DownloadProgressJson(job.request.url, received, total, reconnecting) +
                        ");})(window.__HOST_BRIDGE__);";
   webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
                                       nullptr);
 }
 
-// NOLINTNEXTLINE(performance-unnecessary-value-param): by value on purpose.
-void WebViewDownloads::Finish(std::shared_ptr<Job> job, Reply reply) {
-  // `job` is held by value: the table may hold the last other reference.
-  jobs_.erase(job->request.url);
-  job->owner = nullptr;
-  job->done(std::move(reply));
+void WebViewDownloads::Finish(const std::shared_ptr<Job>& job, Reply reply) {
+  std::shared_ptr<Job> held = job;  // the table may hold the last other reference
+  if (held->thread.joinable()) {
+    held->thread.join();  // it has posted its answer: its last act
+  }
+  jobs_.erase(held->request.url);
+  held->owner = nullptr;
+  if (held->cancelled && reply.ok) {
+    // Cancelled while it was being verified: the user no longer wants it.
+    g_unlink(held->kept_path.c_str());
+    records_->Forget(held->request.url);
+    reply = Reply::Failure(std::string(kDownloadCancelledText));
+  }
+  if (!held->cancelled) {
+    Notify(*held, reply);
+  }
+  held->done(std::move(reply));
+}
+
+void WebViewDownloads::Notify(const Job& job, const Reply& reply) const {
+  GApplication* app = g_application_get_default();
+  GtkWidget* window = view_ != nullptr ? gtk_widget_get_toplevel(GTK_WIDGET(view_)) : nullptr;
+  if (app == nullptr || window == nullptr || !GTK_IS_WINDOW(window) ||
+      gtk_window_is_active(GTK_WINDOW(window))) {
+    return;
+  }
+  std::string label =
+      job.request.label.value_or(CleanDownloadName(LastUrlSegment(job.request.url)));
+  GNotification* notification = nullptr;
+  if (reply.ok) {
+    notification = g_notification_new((label + " is verified").c_str());
+    g_notification_set_body(notification, job.kept_path.c_str());
+    EnsureShowDownloadAction(app);
+    g_notification_add_button_with_target_value(notification, "Show in folder",
+                                                (std::string("app.") + kShowDownloadAction).c_str(),
+                                                g_variant_new_string(job.kept_path.c_str()));
+  } else {
+    notification = g_notification_new(label.c_str());
+    g_notification_set_body(notification, reply.text.c_str());
+  }
+  // One notice per address: a newer one replaces the older.
+  g_application_send_notification(app, ("download " + job.request.url).c_str(), notification);
+  g_object_unref(notification);
 }
 
 }  // namespace av::gtk
