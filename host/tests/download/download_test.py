@@ -1,8 +1,8 @@
 """download.start and download.cancel in real WebKitGTK, against the demo API.
 
 A host built around the download-probe page runs the plan this test serves:
-real release files from the demo API (with its fault switch for a dropped
-connection and a slow file), wrong digests, refused addresses and the name
+real release files from the demo API (with its fault switch for a connection
+dropped before any byte and a slow file), wrong digests, refused addresses and the name
 cleaning table, several at once. HOME and the download folder are private.
 Afterwards the folder must hold exactly the verified files, byte for byte,
 none executable and no ".part" left. The folder exists beforehand only to
@@ -116,7 +116,7 @@ def main(exe, demo_api):
     try:
         files = release_files()
         fetch(f"{API}/__demo/faults", method="POST", data=json.dumps([
-            {"path": "/files/releases/ledgerline-1.8.0.dmg", "dropAfterBytes": 100_000},
+            {"path": "/files/releases/ledgerline-1.8.0.dmg", "drop": True},
             {"path": "/files/releases/fieldnotes-0.9.2.apk", "bytesPerSecond": 2_000},
         ]).encode())
         plan = make_plan(files)
@@ -151,7 +151,8 @@ def main(exe, demo_api):
         f"real: {real}")
     real_events = progress[f"{RELEASES}/ledgerline-1.8.0-setup.exe"]
     check(real_events[-1] == {"url": f"{RELEASES}/ledgerline-1.8.0-setup.exe",
-                              "received": len(real_data), "total": len(real_data)},
+                              "received": len(real_data), "total": len(real_data),
+                              "reconnecting": False},
           f"the final progress event of the real file: {real_events[-1:]}")
 
     def rejected(name, text):
