@@ -107,7 +107,12 @@ Reply Work(Job& job, PartFile part, TransferPlan plan) {
                                          .time = Now()});
   } else {
     part.Discard();
-    job.records->Forget(request.url);
+    // A verified file of the same address stays remembered: it is still
+    // there. Only a kept ".part" that is now gone is forgotten.
+    std::optional<DownloadRecord> earlier = job.records->Find(request.url);
+    if (earlier && earlier->state == DownloadRecord::State::kInterrupted) {
+      job.records->Forget(request.url);
+    }
   }
   return Reply::Failure(outcome.status.error().message);
 }
