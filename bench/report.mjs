@@ -284,7 +284,40 @@ function sizeFigure(bundle) {
   });
 }
 
+function downloadFigure(download) {
+  const name = 'Verified 1 GiB download from loopback, host / curl to disk, host / (curl + sha256sum)';
+  const budget = '≤ 1.25× curl; ≤ 0.6× curl + sha256sum; ≤ 0.5 s per GiB after the last byte; PSS +≤ 64 MiB';
+  const big = download.big;
+  if (download.error || !big?.ok) return figure(12, name, { budget, error: download.error ?? 'no report' });
+  const pass = big.vsCurl <= 1.25 && big.vsByHand <= 0.6 && big.afterLastByteMsPerGiB <= 500 && big.pssGrowthMiB <= 64;
+  return figure(12, name, {
+    value: big.vsCurl,
+    shown:
+      `${ratio(big.vsCurl)} and ${ratio(big.vsByHand)} (host ${ms(big.hostMs)}, curl ${ms(big.curlMs)}, ` +
+      `curl + sha256sum ${ms(big.byHandMs)}; ${ms(big.afterLastByteMsPerGiB)} after the last byte; ` +
+      `PSS +${big.pssGrowthMiB.toFixed(0)} MiB; medians of ${big.samples.length})`,
+    budget,
+    pass,
+    detail: big,
+  });
+}
+
+function resumeFigure(download) {
+  const name = 'A 256 MiB download dropped at 50 %: bytes the server sent / file size';
+  const budget = 'ratio ≤ 1.05';
+  const dropped = download.dropped;
+  if (download.error || !dropped?.ok) return figure(13, name, { budget, error: download.error ?? 'no report' });
+  return figure(13, name, {
+    value: dropped.ratio,
+    shown: `${ratio(dropped.ratio)} (${bytes(dropped.sent)} sent for ${bytes(dropped.size)})`,
+    budget,
+    pass: dropped.ratio <= 1.05,
+    detail: dropped,
+  });
+}
+
 const bundle = readBundle();
+const download = readJson('download.json');
 const startup = readJson('startup.json');
 const figures = [
   bundleFigure(1, 'Page script, Brotli bytes', bundle, '.js', 25_000),
@@ -298,6 +331,8 @@ const figures = [
   idleFigure(readJson('idle.json')),
   growthFigure(readJson('growth.json')),
   completeFigure(startup),
+  downloadFigure(download),
+  resumeFigure(download),
 ];
 
 const results = {

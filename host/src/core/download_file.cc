@@ -132,7 +132,10 @@ Result<PartFile> PartFile::Reserve(const std::string& folder, const std::string&
     if (errno != EEXIST) {
       int error_number = errno;
       close(folder_fd);
-      return Failed("cannot create " + folder + "/" + part, error_number);
+      std::string path = folder;
+      path += "/";
+      path += part;
+      return Failed("cannot create " + path, error_number);
     }
   }
   close(folder_fd);

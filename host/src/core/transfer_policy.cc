@@ -74,7 +74,11 @@ Result<std::string> NextHop(std::string_view first_url, std::string_view current
   if (next == nullptr) {
     return Disallowed(location);
   }
+  // GLib gives no text for some addresses it parsed ("p:/..//x", say).
   gchar* text = g_uri_to_string(next.get());
+  if (text == nullptr) {
+    return Disallowed(location);
+  }
   std::string resolved = text;
   g_free(text);
   const char* host = g_uri_get_host(next.get());

@@ -38,6 +38,9 @@ TEST(TransferPolicyTest, RedirectsGoOnlyWhereTheFirstAddressMayLead) {
        "https://user:pw@b.dev/f"},
       {"https://a.dev/x", "https://a.dev/x", "", nullptr, ""},
       {"https://a.dev/x", "https://a.dev/x", "https:///nohost", nullptr, "https:///nohost"},
+      // An address GLib parses but cannot write back.
+      {"http://localhost:4000/x", "http://localhost:4000/x", "p:/..//locaost/azip", nullptr,
+       "p:/..//locaost/azip"},
       // Loopback to loopback over plain http, as a local server does.
       {"http://localhost:4000/x", "http://localhost:4000/x", "/files/y",
        "http://localhost:4000/files/y", nullptr},

@@ -59,7 +59,7 @@ std::string FileName(const std::string& path) {
 
 // The whole download on the transfer thread: the transfer, the digest, the
 // move to the final name and the record. Returns the page's answer.
-Reply Work(Job& job, PartFile part, TransferPlan plan) {
+Reply Work(Job& job, PartFile part, const TransferPlan& plan) {
   const DownloadRequest& request = job.request;
   TransferProgress progress = [&job](std::uint64_t received, std::optional<std::uint64_t> total,
                                      bool waiting) {
@@ -232,7 +232,7 @@ void WebViewDownloads::Start(DownloadRequest request, std::function<void(Reply)>
   job->records = records_;
   jobs_.emplace(job->request.url, job);
   job->thread = std::thread([job, part = std::move(*part), plan = std::move(plan)]() mutable {
-    Reply reply = Work(*job, std::move(part), std::move(plan));
+    Reply reply = Work(*job, std::move(part), plan);
     OnMainThread([job, reply = std::move(reply)] {
       if (job->owner != nullptr) {
         job->owner->Finish(job, reply);
@@ -272,7 +272,9 @@ void WebViewDownloads::EmitProgressFor(const Job& job, std::uint64_t received,
 }
 
 void WebViewDownloads::Finish(const std::shared_ptr<Job>& job, Reply reply) {
-  std::shared_ptr<Job> held = job;  // the table may hold the last other reference
+  // The caller's post holds `job` too, so erasing it from the table below
+  // does not end it.
+  Job* held = job.get();
   if (held->thread.joinable()) {
     held->thread.join();  // it has posted its answer: its last act
   }
