@@ -172,6 +172,8 @@ Result<PartFile> PartFile::Reopen(const std::string& part_path, std::uint64_t ma
     return Error{DownloadFailedText(part_path + " is not a regular file")};
   }
   if (static_cast<std::uint64_t>(info.st_size) > max_bytes) {
+    // Something else wrote to it: its bytes cannot be trusted to continue.
+    part.Discard();
     return Error{DownloadFailedText(part_path + " holds more than was recorded")};
   }
   // Writes block as usual; O_NONBLOCK only kept the open from waiting.

@@ -35,7 +35,7 @@ class PartFile {
 
   // Opens a ".part" file left by an earlier, interrupted download, to resume
   // it: an absolute path ending in ".part", a regular file (not a symlink)
-  // of at most `max_bytes`.
+  // of at most `max_bytes`. A regular file larger than that is removed.
   static Result<PartFile> Reopen(const std::string& part_path, std::uint64_t max_bytes);
 
   PartFile(PartFile&& other) noexcept;

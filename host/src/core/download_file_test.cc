@@ -160,6 +160,10 @@ TEST_F(DownloadFileTest, ReopeningAPartFileLeftBehind) {
         folder_ + "/plain.zip", std::string("relative.part"), folder_ + "/missing.part"}) {
     EXPECT_FALSE(PartFile::Reopen(bad, 5).ok()) << bad;
   }
+  // The one that grew past its record is gone; the link and the FIFO stay.
+  EXPECT_FALSE(fs::exists(folder_ + "/big.part"));
+  EXPECT_TRUE(fs::is_symlink(folder_ + "/link.part"));
+  EXPECT_TRUE(fs::is_fifo(folder_ + "/pipe.part"));
 }
 
 TEST_F(DownloadFileTest, DiscardingRemovesThePartFile) {
