@@ -14,14 +14,13 @@ Usage: notification_test.py <download-driver host> <demo API folder>
 
 import hashlib
 import os
-import subprocess
 import threading
 import urllib.parse
 
 from gi.repository import Gio, GLib
 
 from desktop import WindowManager, check, run, run_test, wait_for, work_folder
-from resume_test import API, Session, fetch, rejected, resolved
+from resume_test import API, Session, fetch, rejected, resolved, start_demo_api
 
 INTERFACES = """
 <node>
@@ -119,11 +118,9 @@ def check_in(exe, demo_api, work):
     env = {**os.environ, "HOME": home, "XDG_DATA_HOME": f"{home}/data", "XDG_CACHE_HOME": f"{home}/cache",
            "XDG_STATE_HOME": f"{home}/state"}
     desktop = Desktop()
-    api = subprocess.Popen(["node", demo_api, "--port", "4010", "--faults", "--messages-file",
-                            f"{work}/messages"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    api = start_demo_api(demo_api, work)
     session = None
     try:
-        wait_for("the demo API", lambda: _healthy())
         releases = f"{API}/files/releases"
         first, second = "quay-3.1.0-chromeos.zip", "ledgerline-1.8.0-setup.exe"
         digests = {name: hashlib.sha256(fetch(f"{releases}/{name}")).hexdigest() for name in (first, second)}
@@ -170,13 +167,6 @@ def check_in(exe, demo_api, work):
         api.wait()
         desktop.close()
     print("ok: no notice while active; verified and failed notices while minimized; Show in folder reached the file manager")
-
-
-def _healthy():
-    try:
-        return fetch(f"{API}/health")
-    except OSError:
-        return None
 
 
 if __name__ == "__main__":

@@ -17,8 +17,6 @@ import itertools
 import json
 import os
 import queue
-import shutil
-import socket
 import subprocess
 import sys
 import threading
@@ -26,8 +24,8 @@ import time
 import urllib.request
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "integration"))
-from desktop import (Host, TestFailure, WindowManager, check, close_window, run_test,  # noqa: E402
-                     wait_for, work_folder)
+from desktop import (Host, TestFailure, WindowManager, check, close_window,  # noqa: E402
+                     loopback_servers, run_test, wait_for, work_folder)
 
 API_PORT = 4010
 API = f"http://localhost:{API_PORT}"
@@ -96,15 +94,7 @@ class Driver:
             def log_message(self, *args):
                 pass
 
-        class Server6(http.server.ThreadingHTTPServer):
-            address_family = socket.AF_INET6
-
-        self.servers = []
-        for server_class, host in ((http.server.ThreadingHTTPServer, "127.0.0.1"), (Server6, "::1")):
-            server = server_class((host, port), Handler)
-            server.daemon_threads = True
-            threading.Thread(target=server.serve_forever, daemon=True).start()
-            self.servers.append(server)
+        self.servers = loopback_servers(port, Handler)
 
     def close(self):
         for server in self.servers:
@@ -204,12 +194,9 @@ def run_all(exe, demo_api, work):
     env = {**os.environ, "HOME": home, "XDG_CONFIG_HOME": f"{home}/config",
            "XDG_DATA_HOME": f"{home}/data", "XDG_CACHE_HOME": f"{home}/cache",
            "XDG_STATE_HOME": f"{home}/state"}
-    api = subprocess.Popen(["node", demo_api, "--port", str(API_PORT), "--faults", "--files-dir",
-                            files_dir, "--messages-file", f"{work}/messages"],
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    api = start_demo_api(demo_api, work, "--files-dir", files_dir)
     sessions = []
     try:
-        wait_for("the demo API", lambda: _healthy())
         first = Session(exe, env, work, "first")
         sessions.append(first)
         run_first(first.driver, folder, big, big_sha, text, text_sha)
@@ -224,11 +211,20 @@ def run_all(exe, demo_api, work):
         api.wait()
 
 
-def _healthy():
-    try:
-        return fetch(f"{API}/health")
-    except OSError:
-        return None
+def start_demo_api(demo_api, work, *options):
+    """The demo API on API_PORT with its fault switch, once it answers."""
+    api = subprocess.Popen(["node", demo_api, "--port", str(API_PORT), "--faults", "--messages-file",
+                            f"{work}/messages", *options],
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def healthy():
+        check(api.poll() is None, "the demo API ended")
+        try:
+            return fetch(f"{API}/health")
+        except OSError:
+            return None
+    wait_for("the demo API", healthy)
+    return api
 
 
 def listing(folder):

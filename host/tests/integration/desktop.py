@@ -144,13 +144,37 @@ def close_window(window_id):
     run("wmctrl", "-i", "-c", window_id)
 
 
+class _Server6(http.server.ThreadingHTTPServer):
+    address_family = socket.AF_INET6
+
+
+def _bind(server_class, host, port, handler):
+    try:
+        return server_class((host, port), handler)
+    except OSError:
+        return None
+
+
+def loopback_servers(port, handler):
+    """Threaded HTTP servers of `handler` on 127.0.0.1 and ::1 at `port`,
+    serving in the background; shut them down and close them when done."""
+    servers = []
+    for server_class, host in ((http.server.ThreadingHTTPServer, "127.0.0.1"), (_Server6, "::1")):
+        # Another program may hold the port for a while (a demo server, say).
+        server = wait_for(f"{host} port {port} to be free",
+                          lambda: _bind(server_class, host, port, handler), seconds=120)
+        server.daemon_threads = True
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        servers.append(server)
+    return servers
+
+
 class Listener:
     """Loopback HTTP listeners (IPv4 and IPv6) on one port, recording requests.
     A GET of a path in `answers` is answered with that JSON value instead."""
 
     def __init__(self, port, answers=None):
         self.requests = queue.Queue()
-        self.servers = []
         record = self.requests
         answers = answers or {}
 
@@ -177,23 +201,7 @@ class Listener:
             def log_message(self, *args):
                 pass
 
-        class Server6(http.server.ThreadingHTTPServer):
-            address_family = socket.AF_INET6
-
-        for server_class, host in ((http.server.ThreadingHTTPServer, "127.0.0.1"),
-                                   (Server6, "::1")):
-            # Another program may hold the port for a while (a demo server, say).
-            server = wait_for(f"{host} port {port} to be free",
-                              lambda: self._bind(server_class, host, port, Handler), seconds=120)
-            threading.Thread(target=server.serve_forever, daemon=True).start()
-            self.servers.append(server)
-
-    @staticmethod
-    def _bind(server_class, host, port, handler):
-        try:
-            return server_class((host, port), handler)
-        except OSError:
-            return None
+        self.servers = loopback_servers(port, Handler)
 
     def next_request(self, seconds=60):
         try:

@@ -59,15 +59,15 @@ std::string FileName(const std::string& path) {
 
 // The whole download on the transfer thread: the transfer, the digest, the
 // move to the final name and the record. Returns the page's answer.
-Reply Work(Job& job, PartFile part, const TransferPlan& plan) {
+Reply Work(const std::shared_ptr<Job>& shared, PartFile part, const TransferPlan& plan) {
+  Job& job = *shared;
   const DownloadRequest& request = job.request;
-  TransferProgress progress = [&job](std::uint64_t received, std::optional<std::uint64_t> total,
-                                     bool waiting) {
-    // The job outlives this post: the table or the thread's own answer
-    // holds it until the main thread has run every post.
-    OnMainThread([&job, received, total, waiting] {
-      if (job.owner != nullptr) {
-        job.owner->EmitProgressFor(job, received, total, waiting);
+  TransferProgress progress = [shared](std::uint64_t received, std::optional<std::uint64_t> total,
+                                       bool waiting) {
+    // Each post holds the job: it may run after the table let go of it.
+    OnMainThread([shared, received, total, waiting] {
+      if (shared->owner != nullptr) {
+        shared->owner->EmitProgressFor(*shared, received, total, waiting);
       }
     });
   };
@@ -232,7 +232,7 @@ void WebViewDownloads::Start(DownloadRequest request, std::function<void(Reply)>
   job->records = records_;
   jobs_.emplace(job->request.url, job);
   job->thread = std::thread([job, part = std::move(*part), plan = std::move(plan)]() mutable {
-    Reply reply = Work(*job, std::move(part), plan);
+    Reply reply = Work(job, std::move(part), plan);
     OnMainThread([job, reply = std::move(reply)] {
       if (job->owner != nullptr) {
         job->owner->Finish(job, reply);
