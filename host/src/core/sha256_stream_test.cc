@@ -41,10 +41,10 @@ TEST(Sha256PipelineTest, HashesWhatWasFedInOrderAndStartsOverOnReset) {
   pipeline.Feed(Bytes("to be forgotten"));
   pipeline.Reset();
   Sha256Stream expected;
-  for (int i = 0; i < 200; ++i) {
+  for (std::size_t i = 0; i < 200; ++i) {
     std::vector<unsigned char> chunk = pipeline.TakeBuffer();
     EXPECT_TRUE(chunk.empty());
-    chunk.assign(static_cast<std::size_t>(1000 + i), static_cast<unsigned char>(i));
+    chunk.assign(1000 + i, static_cast<unsigned char>(i));
     expected.Update(chunk.data(), chunk.size());
     pipeline.Feed(std::move(chunk));
   }
