@@ -4,12 +4,16 @@
 // it sees on disk and on the wire.
 const bridge = window.__HOST_BRIDGE__;
 
+// One post at a time, so that the test sees events in the order they came.
+let posted = Promise.resolve();
 const post = (body) =>
-  fetch("http://localhost:4000/event", {
-    method: "POST",
-    headers: { "Content-Type": "text/plain" },
-    body: JSON.stringify(body),
-  }).catch(() => {});
+  (posted = posted.then(() =>
+    fetch("http://localhost:4000/event", {
+      method: "POST",
+      headers: { "Content-Type": "text/plain" },
+      body: JSON.stringify(body),
+    }).catch(() => {}),
+  ));
 
 bridge.events.listen("download-progress", ({ payload }) => post({ kind: "progress", payload }));
 
