@@ -1,10 +1,7 @@
 #include "core/download_records.h"
 
-#include <fcntl.h>
 #include <glib.h>
-#include <glib/gstdio.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -12,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/download_request.h"
+#include "core/small_file.h"
 
 namespace av {
 namespace {
@@ -166,104 +164,40 @@ std::string DownloadListJson(const std::vector<DownloadRecord>& records) {
   return Dump(list);
 }
 
-Result<std::string> ReadSmallRegularFile(const std::string& path, std::size_t max_bytes) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) {
-    return Failed("cannot open " + path, errno);
-  }
-  struct stat info {};
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    close(fd);
-    return Error{path + " is not a regular file"};
-  }
-  if (static_cast<std::uint64_t>(info.st_size) > max_bytes) {
-    close(fd);
-    return Error{path + " is larger than " + std::to_string(max_bytes) + " bytes"};
-  }
-  std::string contents(max_bytes + 1, '\0');
-  std::size_t filled = 0;
-  while (filled < contents.size()) {
-    ssize_t got = read(fd, contents.data() + filled, contents.size() - filled);
-    if (got < 0 && errno == EINTR) {
-      continue;
-    }
-    if (got <= 0) {
-      int error_number = errno;
-      if (got < 0) {
-        close(fd);
-        return Failed("cannot read " + path, error_number);
-      }
-      break;
-    }
-    filled += static_cast<std::size_t>(got);
-  }
-  close(fd);
-  if (filled > max_bytes) {  // it grew while being read
-    return Error{path + " is larger than " + std::to_string(max_bytes) + " bytes"};
-  }
-  contents.resize(filled);
-  return contents;
-}
-
-Status WriteFileAtomically(const std::string& path, std::string_view contents, int mode) {
-  gchar* folder = g_path_get_dirname(path.c_str());
-  int made = g_mkdir_with_parents(folder, 0700);
-  int mkdir_error = errno;
-  std::string temporary = std::string(folder) + "/.tmp-XXXXXX";
-  g_free(folder);
-  if (made != 0) {
-    return Failed("cannot create the folder of " + path, mkdir_error);
-  }
-  int fd = g_mkstemp_full(temporary.data(), O_WRONLY | O_CLOEXEC, mode);
-  if (fd < 0) {
-    return Failed("cannot write beside " + path, errno);
-  }
-  std::size_t written = 0;
-  while (written < contents.size()) {
-    ssize_t put = write(fd, contents.data() + written, contents.size() - written);
-    if (put < 0 && errno == EINTR) {
-      continue;
-    }
-    if (put < 0) {
-      int error_number = errno;
-      close(fd);
-      g_unlink(temporary.c_str());
-      return Failed("cannot write " + path, error_number);
-    }
-    written += static_cast<std::size_t>(put);
-  }
-  // Flushed before the rename: after a crash the file is the old one or the
-  // new one, never a torn mix.
-  if (fsync(fd) != 0 || close(fd) != 0) {
-    int error_number = errno;
-    g_unlink(temporary.c_str());
-    return Failed("cannot write " + path, error_number);
-  }
-  if (rename(temporary.c_str(), path.c_str()) != 0) {
-    int error_number = errno;
-    g_unlink(temporary.c_str());
-    return Failed("cannot replace " + path, error_number);
-  }
-  return Status::Ok();
-}
-
 void DownloadRecordFile::LoadLocked() {
   if (loaded_) {
     return;
   }
   loaded_ = true;
-  Result<std::string> text = ReadSmallRegularFile(path_, kMaxDownloadRecordFileBytes);
-  if (!text.ok()) {
+  Result<std::optional<std::string>> text =
+      ReadSmallRegularFile(path_, kMaxDownloadRecordFileBytes);
+  if (!text.ok() || !text.value()) {
     return;
   }
-  Result<std::vector<DownloadRecord>> records = ParseDownloadRecords(text.value());
+  Result<std::vector<DownloadRecord>> records = ParseDownloadRecords(*text.value());
   if (records.ok()) {
     records_ = std::move(records).value();
   }
 }
 
 Status DownloadRecordFile::SaveLocked() {
-  return WriteFileAtomically(path_, FormatDownloadRecords(records_), 0600);
+  gchar* folder = g_path_get_dirname(path_.c_str());
+  const int made = g_mkdir_with_parents(folder, 0700);
+  g_free(folder);
+  if (made != 0) {
+    return Failed("cannot create the folder of " + path_, errno);
+  }
+  const std::string text = FormatDownloadRecords(records_);
+  GError* error = nullptr;
+  // Consistent: a temporary file, flushed, renamed over the old one; after
+  // a crash the record is the old one or the new one, never a torn mix.
+  if (!g_file_set_contents_full(path_.c_str(), text.data(), static_cast<gssize>(text.size()),
+                                G_FILE_SET_CONTENTS_CONSISTENT, 0600, &error)) {
+    Error failed{"cannot write " + path_ + ": " + error->message};
+    g_error_free(error);
+    return failed;
+  }
+  return Status::Ok();
 }
 
 std::vector<DownloadRecord> DownloadRecordFile::Records() {

@@ -77,13 +77,4 @@ class DownloadRecordFile {
   bool loaded_ = false;
 };
 
-// Reads a small regular file without following a final symlink, blocking on
-// nothing (a FIFO is refused) and refusing anything larger than `max_bytes`.
-Result<std::string> ReadSmallRegularFile(const std::string& path, std::size_t max_bytes);
-
-// Writes `contents` to `path` atomically: a temporary file in the same
-// folder (created with `mode`), flushed to disk, then renamed over `path`.
-// The folder is created (0700) when missing.
-Status WriteFileAtomically(const std::string& path, std::string_view contents, int mode);
-
 }  // namespace av

@@ -137,7 +137,6 @@ TEST_F(DownloadRecordsTest, AHostileRecordFileIsReadAsNone) {
   ASSERT_EQ(symlink("/dev/zero", link.c_str()), 0);
   for (const std::string& path : {fifo, big, link, root_ + "/missing.json"}) {
     // A FIFO with no writer must not block, /dev/zero must not be read.
-    EXPECT_FALSE(ReadSmallRegularFile(path, kMaxDownloadRecordFileBytes).ok()) << path;
     EXPECT_TRUE(DownloadRecordFile(path).Records().empty()) << path;
   }
 }

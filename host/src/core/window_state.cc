@@ -9,8 +9,13 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "core/small_file.h"
+
 namespace av {
 namespace {
+
+// The state is a few numbers: anything larger is not the host's file.
+constexpr std::size_t kMaxWindowStateBytes = std::size_t{64} * 1024;
 
 // The steps people know from browsers, from half to double size.
 constexpr std::array<double, 11> kZoomSteps = {0.5, 0.67, 0.75, 0.8,  0.9, 1.0,
@@ -137,20 +142,16 @@ WindowState ClampWindowState(WindowState state, const ScreenArea& area, int min_
 }
 
 WindowState LoadWindowState(const std::string& path) {
-  gchar* contents = nullptr;
-  gsize length = 0;
-  GError* error = nullptr;
-  if (!g_file_get_contents(path.c_str(), &contents, &length, &error)) {
-    const bool missing = g_error_matches(error, G_FILE_ERROR, G_FILE_ERROR_NOENT);
-    if (!missing) {
-      g_printerr("window state: cannot read %s (%s); using the defaults\n", path.c_str(),
-                 error->message);
-    }
-    g_error_free(error);
+  Result<std::optional<std::string>> contents = ReadSmallRegularFile(path, kMaxWindowStateBytes);
+  if (!contents.ok()) {
+    g_printerr("window state: %s is corrupt (%s); using the defaults\n", path.c_str(),
+               contents.error().message.c_str());
     return WindowState{};
   }
-  Result<WindowState> state = ParseWindowState(std::string_view(contents, length));
-  g_free(contents);
+  if (!contents.value()) {
+    return WindowState{};
+  }
+  Result<WindowState> state = ParseWindowState(*contents.value());
   if (!state.ok()) {
     g_printerr("window state: %s is corrupt (%s); using the defaults\n", path.c_str(),
                state.error().message.c_str());

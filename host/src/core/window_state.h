@@ -56,8 +56,10 @@ WindowState ClampWindowState(WindowState state, const ScreenArea& area, int min_
                              int min_height);
 
 // The state stored at `path`. A missing file gives the defaults silently;
-// an unreadable or corrupt one gives the defaults and writes one line to
-// standard error that names the file and the reason.
+// anything but a regular file of at most 64 KiB (a FIFO, a device, a link),
+// an unreadable or a corrupt one gives the defaults and writes one line to
+// standard error that names the file and the reason. Never blocks on what
+// stands at `path`.
 WindowState LoadWindowState(const std::string& path);
 
 // Writes `state` to `path` atomically (a temporary file beside it, then a

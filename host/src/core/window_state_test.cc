@@ -3,8 +3,12 @@
 #include <glib.h>
 #include <glib/gstdio.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace av {
@@ -175,6 +179,31 @@ TEST_F(WindowStateFileTest, MissingOrCorruptFilesGiveTheDefaults) {
   EXPECT_EQ(corrupt.height, 820);
   EXPECT_EQ(log,
             "window state: " + path_ + " is corrupt (not a JSON object); using the defaults\n");
+}
+
+TEST_F(WindowStateFileTest, WhatIsNotTheHostsFileGivesTheDefaults) {
+  // A FIFO would block the start, /dev/zero would fill the memory, a large
+  // file is not the host's.
+  const struct {
+    const char* what;
+    std::function<void(const std::string&)> make;
+  } kCases[] = {
+      {"a FIFO", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+      {"a link to /dev/zero",
+       [](const std::string& p) { ASSERT_EQ(symlink("/dev/zero", p.c_str()), 0); }},
+      {"1 MiB", [](const std::string& p) { std::ofstream(p) << std::string(1 << 20, ' '); }},
+  };
+  for (const auto& c : kCases) {
+    std::filesystem::remove(path_);
+    std::filesystem::create_directories(std::filesystem::path(path_).parent_path());
+    c.make(path_);
+    testing::internal::CaptureStderr();
+    WindowState state = LoadWindowState(path_);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(state.width, 1280) << c.what;
+    EXPECT_TRUE(log.starts_with("window state: " + path_ + " is corrupt ("))
+        << c.what << ": " << log;
+  }
 }
 
 }  // namespace
