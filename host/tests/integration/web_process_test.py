@@ -110,11 +110,16 @@ def check_permissions(report, log_path):
         if kind == "notificationPermission":
             check(outcome["value"] != "granted", f"notifications: {outcome}")
             continue
+        if kind == "print":
+            # It returned at once: no dialog held the page.
+            check(outcome == {"state": "resolved", "value": "returned"}, f"print: {outcome}")
+            continue
         granted = outcome["state"] == "resolved" and outcome["value"] not in ("denied", "false")
         check(not granted and outcome["state"] != "pending", f"{kind} was not refused: {outcome}; all: {results}")
     log = host_log(log_path)
     reached = sorted(set(re.findall(r"refused a permission request \((\w+)\)", log)))
     print(f"permission requests refused by the host: {reached}; the page saw: {results}")
+    check("page: refused a print the page started" in log, "window.print() did not reach the host's refusal")
     for kind in MUST_REACH_HANDLER:
         check(f"refused a permission request (WebKit{kind}PermissionRequest)" in log,
               f"no {kind} request reached the host's handler" + log[-2000:])

@@ -1,5 +1,6 @@
 #include "shell/gtk/web_view.h"
 
+#include "core/rate_limiter.h"
 #include "core/serve.h"
 #include "shell/gtk/bridge_channel.h"
 #include "shell/gtk/context_menu.h"
@@ -34,6 +35,18 @@ gboolean OnPermissionRequest(WebKitWebView* /*view*/, WebKitPermissionRequest* r
                              gpointer /*data*/) {
   g_printerr("page: refused a permission request (%s)\n", G_OBJECT_TYPE_NAME(request));
   webkit_permission_request_deny(request);
+  return TRUE;
+}
+
+// Printing is the user's act, through the menu: a print that page script
+// starts (window.print()) would open the print dialog, which can write files,
+// without a click. Refused before the dialog, with at most one line a second.
+gboolean OnPagePrint(WebKitWebView* /*view*/, WebKitPrintOperation* /*operation*/,
+                     gpointer /*data*/) noexcept {
+  static RateLimiter lines(1, std::chrono::seconds(1));
+  if (lines.Allow(RateLimiter::Clock::now())) {
+    g_printerr("page: refused a print the page started\n");
+  }
   return TRUE;
 }
 
@@ -79,6 +92,7 @@ GtkWidget* CreateWebView(WebKitWebContext* context,
   InstallContextMenu(WEBKIT_WEB_VIEW(view), bridge);
   InstallHistoryButtons(WEBKIT_WEB_VIEW(view));
   g_signal_connect(view, "permission-request", G_CALLBACK(OnPermissionRequest), nullptr);
+  g_signal_connect(view, "print", G_CALLBACK(OnPagePrint), nullptr);
   InstallCrashRecovery(WEBKIT_WEB_VIEW(view));
   if (bridge) {
     AttachBridge(WEBKIT_WEB_VIEW(view), std::move(bridge), window_label);
