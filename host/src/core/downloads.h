@@ -1,5 +1,6 @@
 // The host's downloads for one window, as the bridge router sees them. The
-// desktop backend implements it with its web engine's download machinery.
+// desktop backend implements it with transfers of its own, beside the web
+// engine (shell/gtk/web_view_downloads.h).
 #pragma once
 
 #include <functional>
