@@ -70,9 +70,18 @@ function timed(argv) {
   return { ms: wallClockMs() - start, stdout: result.stdout.toString() };
 }
 
+/**
+ * Writes back what earlier runs left dirty, so that no run pays for the
+ * writeback of the one before it (a GiB each).
+ */
+function settleDisk() {
+  spawnSync('sync', { stdio: 'ignore' });
+}
+
 /** curl to disk, then sha256sum of that file: the by-hand way. */
 function byHand(url, scratch, sha256) {
   const target = join(scratch, 'curl.bin');
+  settleDisk();
   const curl = timed(['curl', '-sS', '--fail', '-o', target, url]);
   const sum = timed(['sha256sum', target]);
   rmSync(target, { force: true });
@@ -96,6 +105,7 @@ function hostDownload(args) {
       const { pid } = await run.started;
       await listener.waitFor((l) => l.reports.has('/bench/download-ready'), WAIT_MS);
       await sleep(1000); // the page settles before the baseline is read
+      settleDisk();
       const before = treeMemory(pid).pssKiB;
       let peak = before;
       const start = wallClockMs();
@@ -112,7 +122,7 @@ function hostDownload(args) {
         } catch {
           // a helper process ended between the listing and the read
         }
-        await Promise.race([done, sleep(200)]);
+        await Promise.race([done, sleep(1000)]);
       }
       const arrived = listener.requests.findLast((r) => r.url === '/bench/download-1');
       const outcome = JSON.parse(listener.reports.get('/bench/download-1'));

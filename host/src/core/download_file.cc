@@ -190,8 +190,18 @@ Result<std::uint64_t> PartFile::Size() const {
 }
 
 Status PartFile::TruncateTo(std::uint64_t bytes) {
-  if (ftruncate(fd_, static_cast<off_t>(bytes)) != 0 ||
-      lseek(fd_, static_cast<off_t>(bytes), SEEK_SET) < 0) {
+  // A file already of that size is not truncated: ext4 flushes a file that
+  // was truncated to nothing when it is closed, which for a large download
+  // costs a moment right when the user waits for it.
+  struct stat info {};
+  if (fstat(fd_, &info) != 0) {
+    return Failed("cannot cut " + part_path_, errno);
+  }
+  if (static_cast<std::uint64_t>(info.st_size) != bytes &&
+      ftruncate(fd_, static_cast<off_t>(bytes)) != 0) {
+    return Failed("cannot cut " + part_path_, errno);
+  }
+  if (lseek(fd_, static_cast<off_t>(bytes), SEEK_SET) < 0) {
     return Failed("cannot cut " + part_path_, errno);
   }
   return Status::Ok();
