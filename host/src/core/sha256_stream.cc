@@ -2,6 +2,7 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <utility>
@@ -76,29 +77,29 @@ void Sha256Pipeline::Run() {
     if (stopping_) {
       return;
     }
-    std::vector<unsigned char> chunk = std::move(queue_.front());
+    Chunk chunk = std::move(queue_.front());
     queue_.pop_front();
     busy_ = true;
     lock.unlock();
-    stream_.Update(chunk.data(), chunk.size());
-    chunk.clear();
+    stream_.Update(chunk.bytes.data(), chunk.size);
     lock.lock();
     busy_ = false;
     if (spare_.size() < max_queued_) {
-      spare_.push_back(std::move(chunk));
+      spare_.push_back(std::move(chunk.bytes));
     }
     changed_.notify_all();
   }
 }
 
-void Sha256Pipeline::Feed(std::vector<unsigned char> chunk) {
-  if (chunk.empty()) {
+void Sha256Pipeline::Feed(std::vector<unsigned char> chunk, std::size_t size) {
+  size = std::min(size, chunk.size());
+  if (size == 0) {
     return;
   }
-  fed_ += chunk.size();
+  fed_ += size;
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [this] { return queue_.size() < max_queued_; });
-  queue_.push_back(std::move(chunk));
+  queue_.push_back(Chunk{std::move(chunk), size});
   changed_.notify_all();
 }
 

@@ -51,10 +51,12 @@ class Sha256Pipeline {
   Sha256Pipeline(const Sha256Pipeline&) = delete;
   Sha256Pipeline& operator=(const Sha256Pipeline&) = delete;
 
-  // Queues `chunk` (moved from); an empty chunk is ignored.
-  void Feed(std::vector<unsigned char> chunk);
-  // A cleared buffer to fill next, reusing one the thread is done with
-  // when there is one.
+  // Queues the first `size` bytes of `chunk` (moved from; `size` at most its
+  // size); nothing is queued for none.
+  void Feed(std::vector<unsigned char> chunk, std::size_t size);
+  // A buffer to fill next: one the thread is done with when there is one,
+  // as it was (its size kept, its bytes stale, so that it need not be
+  // cleared again), else an empty one.
   std::vector<unsigned char> TakeBuffer();
   // Waits until every queued chunk is hashed and returns the digest of all
   // bytes fed since the last Reset(), as lower-case hexadecimal.
@@ -70,7 +72,11 @@ class Sha256Pipeline {
 
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::deque<std::vector<unsigned char>> queue_;
+  struct Chunk {
+    std::vector<unsigned char> bytes;
+    std::size_t size = 0;
+  };
+  std::deque<Chunk> queue_;
   std::vector<std::vector<unsigned char>> spare_;
   Sha256Stream stream_;  // touched by the thread while busy_, else under mutex_
   std::size_t max_queued_;

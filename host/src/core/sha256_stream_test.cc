@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -38,23 +39,26 @@ TEST(Sha256PipelineTest, HashesWhatWasFedInOrderAndStartsOverOnReset) {
   Sha256Pipeline pipeline(/*max_queued=*/2);
   // Garbage that Reset() must forget, then enough chunks to fill the queue
   // many times over, in the buffers the pipeline hands back.
-  pipeline.Feed(Bytes("to be forgotten"));
+  std::vector<unsigned char> forgotten = Bytes("to be forgotten");
+  pipeline.Feed(forgotten, forgotten.size());
   pipeline.Reset();
   Sha256Stream expected;
   for (std::size_t i = 0; i < 200; ++i) {
+    // A recycled buffer comes back as it was; only the part fed counts.
     std::vector<unsigned char> chunk = pipeline.TakeBuffer();
-    EXPECT_TRUE(chunk.empty());
-    chunk.assign(1000 + i, static_cast<unsigned char>(i));
-    expected.Update(chunk.data(), chunk.size());
-    pipeline.Feed(std::move(chunk));
+    chunk.resize(std::max<std::size_t>(chunk.size(), 2000), 0xEE);
+    std::size_t used = 1000 + i;
+    std::fill_n(chunk.begin(), used, static_cast<unsigned char>(i));
+    expected.Update(chunk.data(), used);
+    pipeline.Feed(std::move(chunk), used);
   }
-  pipeline.Feed({});
+  pipeline.Feed({}, 0);
   EXPECT_EQ(pipeline.bytes(), expected.bytes());
   EXPECT_EQ(pipeline.FinishHex(), expected.FinishHex());
   EXPECT_EQ(pipeline.FinishHex(), Sha256Stream().FinishHex()) << "finishing starts over";
   // Work still queued when the pipeline goes must neither hang nor crash it.
   for (int i = 0; i < 4; ++i) {
-    pipeline.Feed(std::vector<unsigned char>(std::size_t{1} << 20, 7));
+    pipeline.Feed(std::vector<unsigned char>(std::size_t{1} << 20, 7), std::size_t{1} << 20);
   }
 }
 

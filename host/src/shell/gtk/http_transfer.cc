@@ -93,7 +93,10 @@ class Transfer {
   const TransferProgress& progress_;
   ThreadSession session_;
   Sha256Pipeline hash_;
-  std::vector<unsigned char> pending_;  // read, written, not yet hashed
+  // Bytes read and written but not yet hashed: the first pending_used_ of
+  // pending_, which keeps its full size so that it is never cleared again.
+  std::vector<unsigned char> pending_;
+  std::size_t pending_used_ = 0;
   ProgressThrottle throttle_;
   std::uint64_t offset_ = 0;  // bytes in the file, all hashed or pending
   std::optional<std::uint64_t> total_;
@@ -123,16 +126,18 @@ void Transfer::Report(bool waiting, bool now) {
 }
 
 void Transfer::FlushHash() {
-  if (!pending_.empty()) {
-    hash_.Feed(std::move(pending_));
+  if (pending_used_ > 0) {
+    hash_.Feed(std::move(pending_), pending_used_);
+    pending_ = hash_.TakeBuffer();
   }
-  pending_ = hash_.TakeBuffer();
-  pending_.clear();
-  pending_.reserve(kHashChunkBytes);
+  pending_used_ = 0;
+  if (pending_.size() < kHashChunkBytes) {
+    pending_.resize(kHashChunkBytes);
+  }
 }
 
 Status Transfer::StartOver() {
-  pending_.clear();
+  pending_used_ = 0;
   hash_.Reset();
   offset_ = 0;
   return part_.TruncateTo(0);
@@ -145,7 +150,7 @@ Status Transfer::LoadPrefix(std::uint64_t bytes) {
   // The bytes on disk are hashed again from the file itself, not trusted
   // from any earlier run.
   Status read = part_.ReadPrefix(bytes, [this](const unsigned char* data, std::size_t size) {
-    hash_.Feed(std::vector<unsigned char>(data, data + size));
+    hash_.Feed(std::vector<unsigned char>(data, data + size), size);
   });
   offset_ = read.ok() ? bytes : 0;
   return read;
@@ -267,12 +272,10 @@ Step Transfer::Attempt() {
 Step Transfer::ReadBody(GInputStream* body) {
   FlushHash();
   for (;;) {
-    std::size_t used = pending_.size();
-    pending_.resize(kHashChunkBytes);
+    std::size_t used = pending_used_;
     GError* error = nullptr;
     gssize got = g_input_stream_read(body, pending_.data() + used, kHashChunkBytes - used,
                                      stop_.cancellable(), &error);
-    pending_.resize(used + static_cast<std::size_t>(got > 0 ? got : 0));
     if (got < 0) {
       Step step = Interrupted(error);
       g_clear_error(&error);
@@ -290,7 +293,8 @@ Step Transfer::ReadBody(GInputStream* body) {
       return Failed(written.error().message);
     }
     offset_ += static_cast<std::uint64_t>(got);
-    if (pending_.size() == kHashChunkBytes) {
+    pending_used_ += static_cast<std::size_t>(got);
+    if (pending_used_ == kHashChunkBytes) {
       FlushHash();
     }
     Report(/*waiting=*/false, /*now=*/false);
