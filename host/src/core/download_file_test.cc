@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "temp_folder.h"
+
 namespace av {
 namespace {
 
@@ -19,14 +21,7 @@ namespace fs = std::filesystem;
 
 class DownloadFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char* dir = g_dir_make_tmp("download-file-XXXXXX", nullptr);
-    ASSERT_NE(dir, nullptr);
-    root_ = dir;
-    g_free(dir);
-    folder_ = root_ + "/missing/Downloads";
-  }
-  void TearDown() override { fs::remove_all(root_); }
+  void SetUp() override { folder_ = root_ + "/missing/Downloads"; }
 
   static void Write(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
@@ -50,7 +45,8 @@ class DownloadFileTest : public ::testing::Test {
     return names;
   }
 
-  std::string root_;
+  TempFolder temp_{"download-file-XXXXXX"};
+  const std::string root_ = temp_.path();
   std::string folder_;
 };
 

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <string>
 
+#include "temp_folder.h"
+
 namespace av {
 namespace {
 
@@ -22,17 +24,11 @@ DownloadRecord Verified(const std::string& url, const std::string& path, std::ui
 
 class DownloadRecordsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char* dir = g_dir_make_tmp("download-records-XXXXXX", nullptr);
-    ASSERT_NE(dir, nullptr);
-    root_ = dir;
-    g_free(dir);
-  }
-  void TearDown() override { fs::remove_all(root_); }
   void Write(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
   }
-  std::string root_;
+  TempFolder temp_{"download-records-XXXXXX"};
+  const std::string root_ = temp_.path();
 };
 
 TEST(DownloadRecordsParseTest, ReadsBackWhatItWrites) {

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <string>
 
+#include "temp_folder.h"
+
 namespace av {
 namespace {
 
@@ -16,19 +18,13 @@ namespace fs = std::filesystem;
 
 class SmallFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char* dir = g_dir_make_tmp("small-file-XXXXXX", nullptr);
-    ASSERT_NE(dir, nullptr);
-    root_ = dir;
-    g_free(dir);
-  }
-  void TearDown() override { fs::remove_all(root_); }
   std::string Write(const std::string& name, const std::string& text) {
     std::string path = root_ + "/" + name;
     std::ofstream(path, std::ios::binary) << text;
     return path;
   }
-  std::string root_;
+  TempFolder temp_{"small-file-XXXXXX"};
+  const std::string root_ = temp_.path();
 };
 
 TEST_F(SmallFileTest, ReadsOnlySmallRegularFiles) {
