@@ -14,8 +14,6 @@
 namespace av {
 namespace {
 
-namespace fs = std::filesystem;
-
 class SmallFileTest : public ::testing::Test {
  protected:
   std::string Write(const std::string& name, const std::string& text) {
