@@ -27,7 +27,7 @@ const { values: options } = parseArgs({
   options: { host: { type: 'string' }, out: { type: 'string' }, runs: { type: 'string' } },
 });
 if (!options.host || !options.out) throw new Error('--host and --out are required');
-const runs = Number(options.runs ?? 3);
+const runs = Number(options.runs ?? 5);
 
 /** Writes `size` incompressible bytes; returns their SHA-256. */
 function writeFile(path, size) {
