@@ -15,8 +15,7 @@ import os
 import time
 import urllib.request
 
-import pyatspi
-
+from accessible import application_of, nodes
 from desktop import Host, WindowManager, check, run_test, wait_for, work_folder
 from page_user_test import open_view, settled, start_api
 
@@ -43,35 +42,6 @@ def release_files():
 def record(url, data, state, path, size, total=None):
     return {"url": url, "sha256": hashlib.sha256(data).hexdigest(), "state": state, "path": path,
             "bytes": size, "total": total, "time": int(time.time())}
-
-
-def application_of(pid):
-    desktop = pyatspi.Registry.getDesktop(0)
-    for app in desktop:
-        if app is not None and app.get_process_id() == pid:
-            return app
-    return None
-
-
-def nodes(root, limit=20000):
-    """Every accessible under root with its role name, name and text."""
-    found, pending = [], [root]
-    while pending and len(found) < limit:
-        node = pending.pop()
-        if node is None:
-            continue
-        try:
-            text = ""
-            try:
-                texts = node.queryText()
-                text = texts.getText(0, texts.characterCount)
-            except NotImplementedError:
-                pass
-            found.append((node, node.getRoleName(), node.name or "", text))
-            pending.extend(node[i] for i in range(node.childCount))
-        except Exception:  # a node that went away while being read
-            continue
-    return found
 
 
 def buttons(tree, prefix):

@@ -1,16 +1,22 @@
 """The real page in the host, used from the keyboard as a person would,
 against the demo API: a checksum copied with its button reaches the real X
-clipboard, and a half-typed contact message survives closing the window and
-starting the program again (the restored form is then sent, and the demo API
-records what arrived).
+clipboard, and a half-typed contact message survives the window's close
+button and then a request to end (SIGTERM, as a session's end sends), each
+made the moment the window's accessibility tree shows the whole text, while
+two CPU hogs keep both cores busy. The restored form is then sent, and the
+demo API records what arrived.
 
 Usage: page_user_test.py <host executable built with the localhost:4000 API base> <repository root>
+       (system Python with pyatspi, under a session bus and Xvfb)
 """
 
+import contextlib
 import json
 import os
 import re
+import signal
 import subprocess
+import sys
 import urllib.request
 
 from desktop import Host, WindowManager, check, close_window, run, run_test, wait_for, work_folder
@@ -18,6 +24,7 @@ from desktop import Host, WindowManager, check, close_window, run, run_test, wai
 API = "http://localhost:4000/api/v1"
 DRAFT = {"name": "Grace Hopper", "email": "grace@example.org", "subject": "Compilers",
          "body": "A draft that outlives the window."}
+MORE = " And a request to end."
 
 
 def start_api(root, work):
@@ -91,6 +98,30 @@ def sent_messages(work):
         return [json.loads(line) for line in log if line.strip()]
 
 
+@contextlib.contextmanager
+def cpu_hogs(count=2):
+    """Processes that keep `count` cores busy while the block runs."""
+    hogs = [subprocess.Popen([sys.executable, "-c", "while True: pass"]) for _ in range(count)]
+    try:
+        yield
+    finally:
+        for hog in hogs:
+            hog.kill()
+            hog.wait()
+
+
+def shows_fields(host, values):
+    """Waits until the window's accessibility tree shows every value in a field."""
+    from accessible import application_of, nodes  # pyatspi: the system Python's
+
+    app = wait_for("the host in the accessibility tree", lambda: application_of(host.process.pid))
+
+    def shown():
+        texts = {text for _, _, _, text in nodes(app)}
+        return all(value in texts for value in values)
+    wait_for(f"the fields to show {values}", shown)
+
+
 def main(exe, root):
     # The web process may still be writing its shader cache as the folder goes.
     with work_folder("host-page-user-") as work:
@@ -118,19 +149,39 @@ def check_in(exe, root, work):
                 keys(window_id, *(["shift+Tab"] * 9), "Return")
                 settled(window_id, work)
                 keys(window_id, "Tab", "Tab", "Tab")  # Settings, theme switch, Name
-                for i, field in enumerate(("name", "email", "subject", "body")):
-                    if i:
-                        keys(window_id, "Tab")
-                    type_text(DRAFT[field])
-                close_window(window_id)
-                status = host.wait()
+                with cpu_hogs():
+                    for i, field in enumerate(("name", "email", "subject", "body")):
+                        if i:
+                            keys(window_id, "Tab")
+                        type_text(DRAFT[field])
+                    shows_fields(host, DRAFT.values())
+                    close_window(window_id)
+                    status = host.wait()
                 check(status == 0, f"first run: exit status {status}" + host.log_tail())
             finally:
                 host.stop()
             check(sent_messages(work) == [], "a message was sent before the restart")
 
-            # Second run: the form comes back filled; Enter in the Name field sends it.
+            # Second run: the form comes back filled; more text, then a request to end.
             host = Host(exe, env=env, log_path=f"{work}/second.log")
+            try:
+                window_id = host.window_id()
+                settled(window_id, work)
+                open_view(window_id, work, "Contact")
+                shows_fields(host, DRAFT.values())
+                keys(window_id, *(["Tab"] * 6), "ctrl+End")  # to the end of the Message
+                with cpu_hogs():
+                    type_text(MORE)
+                    shows_fields(host, [DRAFT["body"] + MORE])
+                    host.process.send_signal(signal.SIGTERM)
+                    status = host.wait()
+                check(status == 0, f"second run: exit status {status}" + host.log_tail())
+            finally:
+                host.stop()
+            check(sent_messages(work) == [], "a message was sent before the second restart")
+
+            # Third run: the form comes back filled; Enter in the Name field sends it.
+            host = Host(exe, env=env, log_path=f"{work}/third.log")
             try:
                 window_id = host.window_id()
                 settled(window_id, work)
@@ -145,9 +196,11 @@ def check_in(exe, root, work):
         api.terminate()
         api.wait()
     got = {key: arrived[0].get(key) for key in DRAFT}
-    check(got == DRAFT, f"the API received {got}, typed was {DRAFT}")
+    typed = {**DRAFT, "body": DRAFT["body"] + MORE}
+    check(got == typed, f"the API received {got}, typed was {typed}")
     check(re.fullmatch(r"[0-9a-f]{64}", expected) is not None, f"odd demo checksum {expected}")
-    print("ok: the copy button put the checksum on the X clipboard; the contact draft came back after a restart")
+    print("ok: the copy button put the checksum on the X clipboard; the contact draft came back "
+          "after a close and after SIGTERM, both under load")
 
 
 if __name__ == "__main__":

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/child_processes.h"
+
 namespace av {
 
 void RunUntil(const bool& done) {
@@ -31,19 +33,10 @@ bool LoadHtml(WebKitWebView* view, const char* html) {
 
 namespace {
 
-// The /proc folder of a child of this process named `name`, or "".
-std::filesystem::path ChildProcessFolder(const std::string& name) {
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-    std::ifstream stat(entry.path() / "stat");
-    std::string pid, shown_name;
-    char state = 0;
-    long parent = 0;
-    if ((stat >> pid >> shown_name >> state >> parent) && parent == getpid() &&
-        shown_name == "(" + name + ")") {
-      return entry.path();
-    }
-  }
-  return {};
+// The /proc folder of a live child of this process named `name`, or "".
+std::filesystem::path ChildProcessFolder(const char* name) {
+  const std::optional<pid_t> child = FindLiveChild(getpid(), name);
+  return child ? std::filesystem::path("/proc") / std::to_string(*child) : std::filesystem::path();
 }
 
 }  // namespace

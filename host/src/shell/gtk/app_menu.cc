@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/window_state.h"
+#include "shell/gtk/close_settle.h"
 #include "shell/gtk/configured_window.h"
 
 namespace av::gtk {
@@ -46,7 +47,8 @@ void ShowAbout(GSimpleAction*, GVariant*, gpointer data) noexcept {
 }
 
 void Quit(GSimpleAction*, GVariant*, gpointer app) noexcept {
-  g_application_quit(G_APPLICATION(app));
+  // Through each window's close, so that every page settles first.
+  CloseAllWindows(GTK_APPLICATION(app));
 }
 
 void CloseWindow(GSimpleAction*, GVariant*, gpointer app) noexcept {

@@ -4,10 +4,15 @@
 // Xlib spells its status type as a macro; in this file Status is the host's.
 #undef Status
 
+#include <glib-unix.h>
+
+#include <csignal>
 #include <exception>
+#include <utility>
 
 #include "core/host_variables.h"
 #include "shell/gtk/app_menu.h"
+#include "shell/gtk/close_settle.h"
 #include "shell/gtk/configured_window.h"
 #include "shell/gtk/context_menu.h"
 #include "shell/gtk/file_manager.h"
@@ -75,6 +80,20 @@ GDBusConnection* ConnectSessionBus() {
   return bus;
 }
 
+// A request to end from outside (a session's end, a service manager, Ctrl+C
+// in a terminal) closes the windows as Quit does, so the page settles first.
+void EndOnSignals(GtkApplication* app) {
+  for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    g_unix_signal_add(
+        signal,
+        +[](gpointer application) -> gboolean {
+          CloseAllWindows(GTK_APPLICATION(application));
+          return G_SOURCE_CONTINUE;
+        },
+        app);
+  }
+}
+
 }  // namespace
 
 Result<int> GtkShell::Run(const AppContext& context) {
@@ -105,8 +124,10 @@ Result<int> GtkShell::Run(const AppContext& context) {
       gtk_application_new(context.config.identifier.c_str(), G_APPLICATION_DEFAULT_FLAGS);
   g_signal_connect(app, "startup", G_CALLBACK(OnStartup), this);
   g_signal_connect(app, "activate", G_CALLBACK(OnActivate), this);
+  EndOnSignals(app);
   const int status = g_application_run(G_APPLICATION(app), 0, nullptr);
   g_object_unref(app);
+  ReleaseWebContext(std::exchange(web_context_, nullptr));
   if (session_bus != nullptr) {
     g_object_unref(session_bus);
   }
@@ -186,6 +207,7 @@ Status GtkShell::CreateWindows(GtkApplication* app) {
           if (remembered) {
             memory_->Track(gtk_window, view);
           }
+          HoldCloseUntilPageSettles(gtk_window, view);
         },
         // Restoring the theme reloads GTK's style sheets, which takes tens
         // of milliseconds; the engine starts its helper processes first.

@@ -37,7 +37,9 @@ class GtkShell final : public Shell {
   // and Run() returns the Error "Failed to setup app: ..."). A second launch only asks the first to
   // bring its window forward, and returns 0; without a session bus every launch runs alone. The
   // window comes back as it was left (window_memory.h) and is remembered when the loop ends: when
-  // the last window is gone or on Quit; returns 0 then.
+  // the last window is gone; returns 0 then. A window closes only once its page has settled
+  // (close_settle.h); Quit, SIGTERM, SIGHUP and SIGINT close every window that way. Before it
+  // returns, the engine has written the page's website data to disk (ReleaseWebContext).
   Result<int> Run(const AppContext& context) override;
 
  private:

@@ -1,5 +1,10 @@
 #include "shell/gtk/web_view.h"
 
+#include <glib-unix.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include "core/child_processes.h"
 #include "core/rate_limiter.h"
 #include "core/serve.h"
 #include "shell/gtk/bridge_channel.h"
@@ -70,6 +75,51 @@ WebKitWebContext* CreateWebContext(const std::string& identifier, const std::str
     webkit_web_context_prefetch_dns(context, api_host.c_str());
   }
   return context;
+}
+
+namespace {
+
+// A descriptor that becomes readable when the process ends, or -1.
+int OpenProcessHandle(pid_t pid) { return static_cast<int>(syscall(SYS_pidfd_open, pid, 0)); }
+
+}  // namespace
+
+void ReleaseWebContext(WebKitWebContext* context, guint limit_ms) {
+  // Found (and held by its descriptor) before the context goes, so that the
+  // wait is for that process whatever its number is used for later.
+  const std::optional<pid_t> network = FindLiveChild(getpid(), "WebKitNetworkPr");
+  const int handle = network ? OpenProcessHandle(*network) : -1;
+  g_object_unref(context);
+  if (handle < 0) {
+    return;
+  }
+  bool ended = false;
+  bool waited = false;
+  const guint end_watch = g_unix_fd_add(
+      handle, G_IO_IN,
+      +[](gint, GIOCondition, gpointer flag) -> gboolean {
+        *static_cast<bool*>(flag) = true;
+        return G_SOURCE_REMOVE;
+      },
+      &ended);
+  const guint limit = g_timeout_add(
+      limit_ms,
+      +[](gpointer flag) -> gboolean {
+        *static_cast<bool*>(flag) = true;
+        return G_SOURCE_REMOVE;
+      },
+      &waited);
+  while (!ended && !waited) {
+    g_main_context_iteration(nullptr, TRUE);
+  }
+  g_source_remove(ended ? limit : end_watch);
+  close(handle);
+  if (!ended) {
+    g_printerr(
+        "engine: the network process had not ended %u ms after the page; "
+        "website data may not all be on disk\n",
+        limit_ms);
+  }
 }
 
 GtkWidget* CreateWebView(WebKitWebContext* context,

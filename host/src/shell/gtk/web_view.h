@@ -21,6 +21,14 @@ namespace av::gtk {
 // initialisation. The caller owns the reference.
 WebKitWebContext* CreateWebContext(const std::string& identifier, const std::string& api_host = {});
 
+// Drops the caller's reference on `context`, the last one once its web views
+// are gone, and runs the main loop until the engine's network process has
+// ended, for `limit` at most. That process writes the website data (the
+// page's local storage among it) to disk as the context lets it go, so what
+// the page stored just before the host ends is on disk when it has ended, and
+// the next start reads it. Past `limit` it says so on stderr and returns.
+void ReleaseWebContext(WebKitWebContext* context, guint limit_ms = 5000);
+
 // A new web view in `context` with its own user content manager. Each of
 // `document_start_scripts` runs in the top frame of every page load on the
 // page origin (and nowhere else) before the page's own scripts, in order.
