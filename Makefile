@@ -9,7 +9,7 @@ NODE_STAMP := node_modules/.package-lock.json
 PRETTIER_FILES = $$(git ls-files 'ui/*.ts' 'ui/*.tsx' 'ui/*.css' '*.config.ts' 'e2e/*.mjs' 'e2e/*.ts' \
   'tools/*.js' 'tools/*.mjs' 'bench/*.js' 'bench/*.mjs')
 
-.PHONY: deps build package run test test-host test-ui test-e2e test-package test-fuzz fuzz format lint bench bench-check clean
+.PHONY: deps build package run test test-under-load test-host test-ui test-e2e test-package test-fuzz fuzz format lint bench bench-check clean
 
 deps: $(NODE_STAMP)
 	@bash scripts/install-deps
@@ -41,6 +41,10 @@ test: deps
 	cmake --preset debug
 	cmake --build --preset debug
 	$(MAKE) --no-print-directory test-host test-ui test-e2e test-package test-fuzz
+
+# `make test` while stress-ng keeps both cores busy.
+test-under-load: deps
+	bash scripts/test-under-load
 
 test-host:
 	ctest --preset debug
