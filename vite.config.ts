@@ -32,5 +32,8 @@ export default defineConfig({
     root: '.',
     include: ['ui/**/*.test.{ts,tsx}', 'tools/**/*.test.{ts,mjs}'],
     environment: 'happy-dom',
+    // A cap for a loaded machine, not a speed check: no test is about time.
+    testTimeout: 60_000,
+    hookTimeout: 60_000,
   },
 });

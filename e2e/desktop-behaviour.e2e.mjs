@@ -75,7 +75,8 @@ test('in a plain browser a download opens a tab and no notice appears', async (c
     await openedTab(page, () => first.getByRole('button', { name: 'Download' }).click()),
     `${ctx.api.origin}${RELEASE}`,
   );
-  await page.waitForTimeout(300);
+  // A notice would come in the click's own task; a frame later it would show.
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve))));
   assert.equal(await notice(page).count(), 0);
 });
 
