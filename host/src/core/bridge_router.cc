@@ -134,11 +134,11 @@ BridgeOutcome BridgeRouter::Handle(std::string_view message_text,
                                    const BridgeCaller& caller) const {
   Result<BridgeMessage> parsed = ParseBridgeMessage(message_text);
   if (!parsed.ok()) {
-    return Drop{"bridge: dropped a malformed message: " + parsed.error().message};
+    return Drop{"malformed message: " + parsed.error().message};
   }
   const BridgeMessage& message = parsed.value();
   if (!key_.Matches(message.key)) {
-    return Drop{"bridge: dropped a message whose bridge key did not match"};
+    return Drop{"bridge key did not match"};
   }
   const std::string& id = message.cmd;
   if (!caller.origin_is_local) {

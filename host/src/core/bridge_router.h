@@ -23,10 +23,11 @@
 
 namespace av {
 
-// Drop the message: never answer it (keep its reply pending) and write
-// `log_line` (one line, no key in it) to standard error.
+// Drop the message: never answer it (keep its reply pending), and count it
+// with `reason` (one line, no key in it) for the summary on standard error
+// (drop_tally.h).
 struct Drop {
-  std::string log_line;
+  std::string reason;
 };
 
 // Answer through a callback: call `start` once, now, on the main thread, with

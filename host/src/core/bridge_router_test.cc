@@ -312,13 +312,12 @@ TEST(BridgeRouterTest, ForgedKeysAndMalformedMessagesAreDroppedWithoutTheKey) {
     BridgeOutcome outcome = router.Handle(text, kMain);
     const Drop* drop = std::get_if<Drop>(&outcome);
     ASSERT_NE(drop, nullptr) << text;
-    EXPECT_EQ(drop->log_line.find(router.key().text()), std::string::npos);
-    EXPECT_EQ(drop->log_line.find(forged), std::string::npos);
-    EXPECT_EQ(drop->log_line.find('\n'), std::string::npos);
+    EXPECT_EQ(drop->reason.find(router.key().text()), std::string::npos);
+    EXPECT_EQ(drop->reason.find(forged), std::string::npos);
+    EXPECT_EQ(drop->reason.find('\n'), std::string::npos);
   }
   BridgeOutcome forged_outcome = router.Handle(kMessages[0], kMain);
-  EXPECT_EQ(std::get<Drop>(forged_outcome).log_line,
-            "bridge: dropped a message whose bridge key did not match");
+  EXPECT_EQ(std::get<Drop>(forged_outcome).reason, "bridge key did not match");
 }
 
 // Commands that may block are the runner's: the router starts nothing itself,

@@ -20,7 +20,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "integration"))
-from desktop import Host, Listener, TestFailure, check, run_test  # noqa: E402
+from desktop import Host, Listener, TestFailure, check, drop_lines, log_lines, run_test, wait_for  # noqa: E402
 
 APP_INFO = {"version": "1.0.0", "os": "linux", "arch": "x86_64"}
 TITLE = "Arin Vesk \u2014 Portfolio"
@@ -67,6 +67,12 @@ def main(exe):
     try:
         attacks = next_report(listener, "attacks", host)
         forged = next_report(listener, "forged", host)
+        # Every forged post, and one per frame whose channel took a post, is
+        # dropped; the drops still waiting are told within a second.
+        frames_posting = sum(1 for row in attacks["results"] if row.get("forged") == "pending")
+        expected = forged["posts"] + frames_posting
+        wait_for("every dropped message told in the log",
+                 lambda: sum(count for count, _ in drop_lines(log_lines(host_log))) >= expected)
     finally:
         host.stop()
         listener.close()
@@ -80,14 +86,11 @@ def main(exe):
     check(forged["handlers"] == {"hostBridge": "object", "pageTheme": "undefined"},
           f"message handlers seen by page script: {forged['handlers']}")
 
-    with open(host_log, encoding="utf-8", errors="replace") as log:
-        lines = log.read().splitlines()
-    mismatches = [line for line in lines if "did not match" in line]
-    # One per keyed forgery, plus one per frame whose channel took a post.
-    frames_posting = sum(1 for row in attacks["results"] if row.get("forged") == "pending")
-    check(len(mismatches) == forged["candidates"] + frames_posting,
-          f"{len(mismatches)} key mismatches logged for {forged['candidates']} keyed forgeries"
+    told = drop_lines(log_lines(host_log))
+    check(sum(count for count, _ in told) == expected,
+          f"the drop lines {told} count other than the {forged['posts']} forged posts"
           f" and {frames_posting} frame posts")
+    check(len(told) < expected, f"a line per dropped message: {told}")
     shutil.rmtree(work, ignore_errors=True)
     print(f"bridge attack test passed: {len(attacks['results'])} attacks, "
           f"{forged['candidates']} candidate keys, {forged['posts']} forged posts, none answered")

@@ -5,7 +5,8 @@ The page calls the bridge, clicks links, posts messages the host must drop
 and tries to leave the page origin; it reports each outcome by POST to a
 listener this test runs on localhost:4000. The fake launcher records every
 URL the host hands to the browser. The host's stderr is checked for the
-lines dropped messages leave, and for any trace of a key.
+summary lines dropped messages leave (a count, never a line each), and for
+any trace of a key.
 
 Usage: bridge_test.py <bridge-probe host> <fake launcher>   (under xvfb-run)
 """
@@ -19,7 +20,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "integration"))
-from desktop import Host, Listener, TestFailure, check, run, wait_for  # noqa: E402
+from desktop import Host, Listener, TestFailure, check, drop_lines, log_lines, run, wait_for  # noqa: E402
 
 TITLE = "Arin Vesk \u2014 Portfolio"
 APP_INFO = {"version": "1.0.0", "os": "linux", "arch": "x86_64"}
@@ -190,6 +191,10 @@ def main(exe, launcher):
         wait_for("the launcher to see every URL",
                  lambda: {tuple(args) for args in launched(launch_log)}
                  >= {(url,) for url in expected_urls})
+        # The drops still waiting are told within a second of the last one.
+        wait_for("every dropped message told in the log",
+                 lambda: sum(count for count, _ in drop_lines(log_lines(host_log)))
+                 >= len(dropped["results"]))
     finally:
         host.stop()
         listener.close()
@@ -215,17 +220,15 @@ def main(exe, launcher):
         check("scripted" not in url and "/form" not in url,
               f"a navigation without a user gesture went to the browser: {url}")
 
-    with open(host_log, encoding="utf-8", errors="replace") as log:
-        lines = log.read().splitlines()
-    key_lines = [line for line in lines if "did not match" in line]
-    check(len(key_lines) == 1, f"lines about the key: {key_lines}")
-    malformed = [line for line in lines if "malformed message" in line]
-    check(len(malformed) == len(dropped["results"]) - 1, f"lines about malformed messages: {malformed}")
-    for line in key_lines + malformed:
+    lines = log_lines(host_log)
+    told = drop_lines(lines)
+    check(sum(count for count, _ in told) == len(dropped["results"]),
+          f"the drop lines count {told}, the page dropped {len(dropped['results'])}")
+    # Told in summary, never a line per message.
+    check(len(told) < len(dropped["results"]), f"a line per dropped message: {told}")
+    check(not [line for line in lines if "bridge: dropped a " in line], "an unsummarised drop line")
+    for line in lines:
         check("forgedKey" not in line and not Z85_RUN.search(line), f"a key shows in: {line}")
-    for what in ("not an object", "not valid JSON", "\"args\" is missing",
-                 "\"args\" is not an object", "exceeds the limit"):
-        check(any(what in line for line in malformed), f"no line says {what}: {malformed}")
     shutil.rmtree(work, ignore_errors=True)
     print("bridge test passed")
 

@@ -213,3 +213,17 @@ class Listener:
         for server in self.servers:
             server.shutdown()
             server.server_close()
+
+
+_DROP_LINE = re.compile(r"bridge: dropped (\d+) messages?: (.+)")
+
+
+def log_lines(path):
+    with open(path, encoding="utf-8", errors="replace") as log:
+        return log.read().splitlines()
+
+
+def drop_lines(lines):
+    """(count, first reason) of each summary line the host wrote about dropped
+    bridge messages."""
+    return [(int(m.group(1)), m.group(2)) for m in map(_DROP_LINE.search, lines) if m]

@@ -1,5 +1,7 @@
 #include "shell/gtk/bridge_channel.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -11,6 +13,7 @@
 
 #include "core/bridge_message.h"
 #include "core/bridge_script.h"
+#include "core/drop_tally.h"
 #include "shell/gtk/bridge_held_replies.h"
 #include "shell/gtk/gtk_window_queries.h"
 #include "shell/gtk/navigation_policy.h"
@@ -38,6 +41,36 @@ struct Endpoint {
 using EndpointRef = std::shared_ptr<Endpoint>;
 
 void WriteLogLine(const std::string& line) { g_printerr("%s\n", line.c_str()); }
+
+// Dropped messages of every window, told at most once a second: a page that
+// posts forged messages in a loop costs a count each, not a line of stderr.
+DropTally& Drops() {
+  static DropTally tally;
+  return tally;
+}
+guint drops_due = 0;  // the timer that tells the drops still waiting
+
+gboolean TellWaitingDrops(gpointer /*data*/) {
+  drops_due = 0;
+  if (std::optional<std::string> line = Drops().Flush(DropTally::Clock::now())) {
+    WriteLogLine(*line);
+  }
+  return G_SOURCE_REMOVE;
+}
+
+// Drops the message behind `reply`: it is counted, and its reply is held
+// unanswered so that the page's promise never settles.
+void DropMessage(Endpoint& endpoint, WebKitScriptMessageReply* reply, std::string_view reason) {
+  const DropTally::Clock::time_point now = DropTally::Clock::now();
+  if (std::optional<std::string> line = Drops().Count(reason, now)) {
+    WriteLogLine(*line);
+  } else if (drops_due == 0) {
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(Drops().due() - now);
+    drops_due = g_timeout_add(static_cast<guint>(std::max<std::int64_t>(wait.count(), 0)),
+                              TellWaitingDrops, nullptr);
+  }
+  endpoint.held.Hold(reply);
+}
 
 // Answers `reply` with a JSON text (which the bridge script parses) or a
 // failure text (which it rejects with).
@@ -91,8 +124,7 @@ Result<std::string> MessageText(JSCValue* value) {
 void Handle(Endpoint& endpoint, JSCValue* value, WebKitScriptMessageReply* reply) {
   Result<std::string> text = MessageText(value);
   if (!text.ok()) {
-    WriteLogLine("bridge: dropped a malformed message: " + text.error().message);
-    endpoint.held.Hold(reply);
+    DropMessage(endpoint, reply, "malformed message: " + text.error().message);
     return;
   }
   const char* uri = endpoint.view != nullptr ? webkit_web_view_get_uri(endpoint.view) : nullptr;
@@ -112,8 +144,7 @@ void Handle(Endpoint& endpoint, JSCValue* value, WebKitScriptMessageReply* reply
   if (const Reply* now = std::get_if<Reply>(&outcome)) {
     Answer(reply, jsc_value_get_context(value), *now);
   } else if (const Drop* drop = std::get_if<Drop>(&outcome)) {
-    WriteLogLine(drop->log_line);
-    endpoint.held.Hold(reply);
+    DropMessage(endpoint, reply, drop->reason);
   } else {
     std::get<Pending>(outcome).start(AnswerLater(reply, jsc_value_get_context(value)));
   }
