@@ -8,6 +8,7 @@
 #include "core/window_state.h"
 #include "shell/gtk/close_settle.h"
 #include "shell/gtk/configured_window.h"
+#include "shell/gtk/hand_off_limit.h"
 
 namespace av::gtk {
 namespace {
@@ -143,7 +144,8 @@ void Forward(GSimpleAction*, GVariant*, gpointer app) noexcept {
 void OpenWebsite(GSimpleAction*, GVariant*, gpointer app) noexcept {
   const auto* open =
       static_cast<const BrowserOpener*>(g_object_get_data(G_OBJECT(app), kOpenerKey));
-  if (open != nullptr && *open) {
+  // Any program on the session bus can activate this action.
+  if (open != nullptr && *open && AllowHandOff("app.website")) {
     (*open)(kWebsite);
   }
 }

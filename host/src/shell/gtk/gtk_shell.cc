@@ -6,8 +6,12 @@
 
 #include <glib-unix.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <exception>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 #include "core/host_variables.h"
@@ -80,6 +84,42 @@ GDBusConnection* ConnectSessionBus() {
   return bus;
 }
 
+// Registers `app` on the session bus: as the primary instance, or as a
+// launch that hands over to the running one. A program that owns the
+// application's name and never answers would hold registration (and the
+// launch) for good; after 5 s the launch gives up on it and runs alone.
+void RegisterOrRunAlone(GApplication* app) {
+  GCancellable* cancellable = g_cancellable_new();
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool registered = false;
+  // The registration's D-Bus calls wait off the main loop, so a cancel
+  // from another thread ends them.
+  std::thread limit([&] {
+    std::unique_lock lock(mutex);
+    if (!changed.wait_for(lock, std::chrono::seconds(5), [&] { return registered; })) {
+      g_cancellable_cancel(cancellable);
+    }
+  });
+  GError* error = nullptr;
+  const gboolean ok = g_application_register(app, cancellable, &error);
+  {
+    std::lock_guard lock(mutex);
+    registered = true;
+  }
+  changed.notify_all();
+  limit.join();
+  g_object_unref(cancellable);
+  if (!ok) {
+    g_printerr(
+        "application: the running instance did not answer within 5 s (%s); "
+        "starting on its own\n",
+        error != nullptr ? error->message : "no reason given");
+    g_clear_error(&error);
+    g_application_set_flags(app, G_APPLICATION_NON_UNIQUE);
+  }
+}
+
 // A request to end from outside (a session's end, a service manager, Ctrl+C
 // in a terminal) closes the windows as Quit does, so the page settles first.
 void EndOnSignals(GtkApplication* app) {
@@ -104,6 +144,7 @@ Result<int> GtkShell::Run(const AppContext& context) {
   g_set_application_name(context.package.name.c_str());
   PrepareRenderingOfThisMachine();
   PrepareWebProcessScriptEngine();
+  PrepareWebProcessCacheView(context.config.identifier);
   GDBusConnection* session_bus = ConnectSessionBus();
   // The engine's network process starts now, so that its start-up overlaps
   // GTK's instead of holding up the page's first document later. A second
@@ -125,6 +166,7 @@ Result<int> GtkShell::Run(const AppContext& context) {
   g_signal_connect(app, "startup", G_CALLBACK(OnStartup), this);
   g_signal_connect(app, "activate", G_CALLBACK(OnActivate), this);
   EndOnSignals(app);
+  RegisterOrRunAlone(G_APPLICATION(app));
   const int status = g_application_run(G_APPLICATION(app), 0, nullptr);
   g_object_unref(app);
   ReleaseWebContext(std::exchange(web_context_, nullptr));

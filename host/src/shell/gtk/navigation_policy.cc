@@ -1,28 +1,22 @@
 #include "shell/gtk/navigation_policy.h"
 
-#include <chrono>
 #include <exception>
 #include <string>
 
-#include "core/rate_limiter.h"
+#include "shell/gtk/hand_off_limit.h"
 
 namespace av::gtk {
 namespace {
 
-// A user clicks a few links a second at most; a script looping over
-// location= would otherwise flood the browser with tabs.
-constexpr std::size_t kHandOffsPerSecond = 3;
-
 struct Policy {
   std::shared_ptr<const BridgeRouter> router;
-  RateLimiter hand_offs{kHandOffsPerSecond, std::chrono::seconds(1)};
 };
 
 // Only what a person asked for goes to the browser: a navigation from a user
 // gesture that targets no named frame (WebKitGTK 4.1 names no other frame
 // identity), within the rate limit. Script-driven navigations, form
 // submissions without a click and loops are refused silently.
-bool MayHandOff(WebKitNavigationAction* action, Policy& policy) {
+bool MayHandOff(WebKitNavigationAction* action) {
   if (!webkit_navigation_action_is_user_gesture(action)) {
     return false;
   }
@@ -30,11 +24,8 @@ bool MayHandOff(WebKitNavigationAction* action, Policy& policy) {
   if (frame != nullptr && *frame != '\0') {
     return false;
   }
-  if (!policy.hand_offs.Allow(RateLimiter::Clock::now())) {
-    g_printerr("navigation: too many refused addresses in a second; not opening another\n");
-    return false;
-  }
-  return true;
+  // A script looping over location= would otherwise flood the browser with tabs.
+  return AllowHandOff("navigation");
 }
 
 // An address outside the opener's URL scope is simply not opened.
@@ -66,7 +57,7 @@ gboolean OnDecidePolicy(WebKitWebView* /*view*/, WebKitPolicyDecision* decision,
   }
   try {
     Policy& policy = *static_cast<Policy*>(data);
-    if (MayHandOff(action, policy)) {
+    if (MayHandOff(action)) {
       HandOffToBrowser(*policy.router, uri);
     }
   } catch (const std::exception& error) {

@@ -12,6 +12,7 @@
 #include "core/download_file.h"
 #include "core/download_name.h"
 #include "shell/gtk/file_manager.h"
+#include "shell/gtk/hand_off_limit.h"
 #include "shell/gtk/http_transfer.h"
 #include "shell/gtk/task_pool.h"
 
@@ -127,7 +128,7 @@ void OnShowDownload(GSimpleAction* /*action*/, GVariant* parameter, gpointer /*d
        RecordsStillOnDisk(WebViewDownloads::UserRecords()->Records())) {
     known = known || (record.state == DownloadRecord::State::kVerified && record.path == path);
   }
-  if (!known) {
+  if (!known || !AllowHandOff("app.show-download")) {
     return;
   }
   RunTask(
