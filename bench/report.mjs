@@ -316,6 +316,23 @@ function resumeFigure(download) {
   });
 }
 
+function floodFigure(flood) {
+  const name = 'A flood of forged bridge posts: the answer after it and the memory it took, host / bare WebKitGTK';
+  const budget = 'answer ≤ 1.2× the baseline; PSS growth ≤ 0.5× the baseline';
+  if (flood.error || !flood.ok) return figure(16, name, { budget, error: flood.error ?? 'no report' });
+  const mibOf = (kib) => `${(kib / 1024).toFixed(0)} MiB`;
+  return figure(16, name, {
+    value: flood.answerRatio,
+    shown:
+      `${ratio(flood.answerRatio)} and ${ratio(flood.growthRatio)} (answer ${ms(flood.host.answerMs)} vs ` +
+      `${ms(flood.baseline.answerMs)}; PSS +${mibOf(flood.host.growthKiB)} vs +${mibOf(flood.baseline.growthKiB)}; ` +
+      `medians of ${flood.runs})`,
+    budget,
+    pass: flood.answerRatio <= 1.2 && flood.growthRatio <= 0.5,
+    detail: flood,
+  });
+}
+
 const bundle = readBundle();
 const download = readJson('download.json');
 const startup = readJson('startup.json');
@@ -333,6 +350,7 @@ const figures = [
   completeFigure(startup),
   downloadFigure(download),
   resumeFigure(download),
+  floodFigure(readJson('flood.json')),
 ];
 
 const results = {
