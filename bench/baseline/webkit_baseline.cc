@@ -48,7 +48,8 @@ gboolean OnPost(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageR
   if (jsc_value_is_string(value)) {
     gchar* text = jsc_value_to_string(value);
     if (strcmp(text, kAnsweredCall) == 0) {
-      JSCValue* answer = jsc_value_new_string(jsc_value_get_context(value), R"({"version":"1.0.0"})");
+      JSCValue* answer =
+          jsc_value_new_string(jsc_value_get_context(value), R"({"version":"1.0.0"})");
       webkit_script_message_reply_return_value(reply, answer);
       g_object_unref(answer);
     }
@@ -80,8 +81,8 @@ int main(int argc, char** argv) {
         webkit_web_view_get_user_content_manager(WEBKIT_WEB_VIEW(view));
     webkit_user_content_manager_register_script_message_handler_with_reply(content, "hostBridge",
                                                                            nullptr);
-    g_signal_connect(content, "script-message-with-reply-received::hostBridge",
-                     G_CALLBACK(OnPost), nullptr);
+    g_signal_connect(content, "script-message-with-reply-received::hostBridge", G_CALLBACK(OnPost),
+                     nullptr);
   }
   gtk_container_add(GTK_CONTAINER(window), view);
   webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), "app://localhost/index.html");
