@@ -82,8 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     av::BridgeCaller caller{.origin_is_local = local, .window_label = "main", .window = &window};
     av::BridgeOutcome outcome = router.Handle(text, caller);
     if (const av::Drop* drop = std::get_if<av::Drop>(&outcome)) {
-      // A dropped message's log line never shows the key.
-      if (drop->log_line.find(router.key().text()) != std::string::npos) {
+      // A dropped message's reason, which the log shows, never holds the key.
+      if (drop->reason.find(router.key().text()) != std::string::npos) {
         __builtin_trap();
       }
     } else if (const av::Pending* pending = std::get_if<av::Pending>(&outcome)) {
