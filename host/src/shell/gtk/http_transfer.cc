@@ -2,6 +2,7 @@
 
 #include <libsoup/soup.h>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -16,6 +17,12 @@ namespace {
 
 // Bytes are hashed in chunks of this size, beside the transfer.
 constexpr std::size_t kHashChunkBytes = std::size_t{1} << 20;
+// Each read takes at most this much, and is written to the file at once:
+// while the bytes are still in the CPU's cache. Reads of a whole chunk (libsoup
+// hands over ~700 KB at a time) left them in memory between the copy out of
+// the socket and the copy into the file, which cost the transfer about half as
+// much CPU time again as the whole of curl's.
+constexpr std::size_t kReadBytes = std::size_t{64} << 10;
 // A server that sends nothing for this long has dropped the transfer.
 constexpr guint kIoTimeoutSeconds = 30;
 // A server that keeps answering with another version of the file while
@@ -274,7 +281,8 @@ Step Transfer::ReadBody(GInputStream* body) {
   for (;;) {
     std::size_t used = pending_used_;
     GError* error = nullptr;
-    gssize got = g_input_stream_read(body, pending_.data() + used, kHashChunkBytes - used,
+    gssize got = g_input_stream_read(body, pending_.data() + used,
+                                     std::min(kHashChunkBytes - used, kReadBytes),
                                      stop_.cancellable(), &error);
     if (got < 0) {
       Step step = Interrupted(error);
