@@ -1,4 +1,5 @@
-"""The web process around a fixture page, in real WebKitGTK: sandbox, script
+"""The web process around a fixture page, in real WebKitGTK: sandbox (and its
+view of the cache folder: another application's cache stays out of reach), script
 engine options, permissions, a flood of forged bridge posts, and crash recovery.
 
 The guard-probe page reports, by POST to a listener this test runs on
@@ -27,6 +28,8 @@ from desktop import Host, Listener, TestFailure, check, run, run_test, wait_for
 APP_INFO = {"version": "1.0.0", "os": "linux", "arch": "x86_64"}
 ROUTE = "app://localhost/projects/42?tab=files#notes"
 MIB = 1024 * 1024
+IDENTIFIER = "dev.arinvesk.portfolio"
+OTHER_CACHE = "other-app/secret"
 # Kinds that reach the host's permission handler in WebKitGTK 2.50 on a
 # machine without cameras (others are refused before they are asked).
 MUST_REACH_HANDLER = ("Geolocation",)
@@ -84,10 +87,33 @@ def host_log(path):
         return log.read()
 
 
-def check_sandbox(host):
+def mount_points(pid):
+    with open(f"/proc/{pid}/mountinfo") as mounts:
+        return [line.split()[4] for line in mounts]
+
+
+def check_cache_view(pid, cache):
+    """Of the user's cache folder, the web process sees only what is this
+    application's own (and the shared font cache and the engine's sockets)."""
+    points = mount_points(pid)
+    check(cache not in points, f"web process {pid} has the whole cache folder {cache}")
+    allowed = [f"{cache}/{IDENTIFIER}", f"{cache}/fontconfig", f"{cache}/webkitgtk"]
+    for point in points:
+        if point.startswith(cache + "/"):
+            check(any(point == a or point.startswith(a + "/") for a in allowed),
+                  f"web process {pid} has {point} bound")
+    try:
+        with open(f"/proc/{pid}/root{cache}/{OTHER_CACHE}", encoding="utf-8") as other:
+            raise TestFailure(f"web process {pid} reads another application's cache: {other.read()}")
+    except OSError:
+        pass
+
+
+def check_sandbox(host, cache):
     processes = wait_for("the window's web process", lambda: web_processes(host.process.pid))
     own = mount_namespace(host.process.pid)
     for pid in processes:
+        check_cache_view(pid, cache)
         check(mount_namespace(pid) != own, f"web process {pid} shares the host's mount namespace")
         root = os.listdir(f"/proc/{pid}/root")
         check("root" not in root or not os.listdir(f"/proc/{pid}/root/root"),
@@ -149,6 +175,9 @@ def main(exe):
     work = tempfile.mkdtemp(prefix="host-web-process-")
     log_path = f"{work}/host.log"
     env = {**os.environ, "XDG_DATA_HOME": f"{work}/data", "XDG_CACHE_HOME": f"{work}/cache"}
+    os.makedirs(os.path.dirname(f"{work}/cache/{OTHER_CACHE}"))
+    with open(f"{work}/cache/{OTHER_CACHE}", "w", encoding="utf-8") as other:
+        other.write("another application's cache")
     listener = Listener(4000)
     host = Host(exe, env=env, log_path=log_path)
     reports = Reports(listener, host)
@@ -156,7 +185,7 @@ def main(exe):
         window = host.window_id()
         loaded = reports.next("loaded")
         check(loaded["presence"] is True, f"first load: {loaded}")
-        check_sandbox(host)
+        check_sandbox(host, f"{work}/cache")
         check_script_engine(host)
         check_permissions(reports.next("permissions"), log_path)
         check_flood(reports, host)
@@ -167,7 +196,7 @@ def main(exe):
         back = reports.next("loaded")
         check(back["href"] == ROUTE and back["presence"] is True, f"after the first crash: {back}")
         check(json.loads(back["info"]["value"]) == APP_INFO, f"bridge after the crash: {back['info']}")
-        check_sandbox(host)
+        check_sandbox(host, f"{work}/cache")
 
         # Killed again right after the reloaded page reported: no second reload.
         kill_web_processes(host)

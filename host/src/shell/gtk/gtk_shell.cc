@@ -144,6 +144,7 @@ Result<int> GtkShell::Run(const AppContext& context) {
   g_set_application_name(context.package.name.c_str());
   PrepareRenderingOfThisMachine();
   PrepareWebProcessScriptEngine();
+  PrepareWebProcessCacheView(context.config.identifier);
   GDBusConnection* session_bus = ConnectSessionBus();
   // The engine's network process starts now, so that its start-up overlaps
   // GTK's instead of holding up the page's first document later. A second

@@ -84,6 +84,20 @@ int OpenProcessHandle(pid_t pid) { return static_cast<int>(syscall(SYS_pidfd_ope
 
 }  // namespace
 
+void PrepareWebProcessCacheView(const std::string& identifier) {
+  gchar* folder =
+      g_build_filename(g_get_user_cache_dir(), identifier.c_str(), "gstreamer-1.0", nullptr);
+  // The engine binds the folder only if it exists; without it GStreamer
+  // would rebuild its registry in every web process.
+  g_mkdir_with_parents(folder, 0700);
+  gchar* registry = g_build_filename(folder, "registry.bin", nullptr);
+  g_setenv("GST_REGISTRY", registry, TRUE);
+  g_unsetenv("GST_DEBUG_FILE");
+  g_unsetenv("GST_DEBUG_DUMP_DOT_DIR");
+  g_free(registry);
+  g_free(folder);
+}
+
 void ReleaseWebContext(WebKitWebContext* context, guint limit_ms) {
   // Found (and held by its descriptor) before the context goes, so that the
   // wait is for that process whatever its number is used for later.

@@ -21,6 +21,18 @@ namespace av::gtk {
 // initialisation. The caller owns the reference.
 WebKitWebContext* CreateWebContext(const std::string& identifier, const std::string& api_host = {});
 
+// Narrows what the sandboxed web process sees of the user's cache folder to
+// this application's own. The engine binds, read-write, the folder that holds
+// GStreamer's registry; by default that is the user's whole cache folder,
+// other applications' caches included. The registry (GST_REGISTRY) is kept
+// in <user cache dir>/<identifier>/gstreamer-1.0/ instead, and GStreamer's
+// debug outputs, whose folders the engine binds the same way, are switched
+// off. Where no runtime folder is set, GLib puts that folder in the cache
+// folder too; the engine's binds of it (the web process's session-bus proxy
+// among them) are no longer hidden under a bind of the whole cache folder.
+// Sets process variables: call before any other thread runs.
+void PrepareWebProcessCacheView(const std::string& identifier);
+
 // Drops the caller's reference on `context`, the last one once its web views
 // are gone, and runs the main loop until the engine's network process has
 // ended, for `limit` at most. That process writes the website data (the
