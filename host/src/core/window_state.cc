@@ -141,23 +141,69 @@ WindowState ClampWindowState(WindowState state, const ScreenArea& area, int min_
   return state;
 }
 
-WindowState LoadWindowState(const std::string& path) {
+namespace {
+
+// The state in the file at `path`: none if nothing is there, an error with
+// the reason if what is there is not a state file.
+Result<std::optional<WindowState>> ReadWindowStateFile(const std::string& path) {
   Result<std::optional<std::string>> contents = ReadSmallRegularFile(path, kMaxWindowStateBytes);
   if (!contents.ok()) {
-    g_printerr("window state: %s is corrupt (%s); using the defaults\n", path.c_str(),
-               contents.error().message.c_str());
-    return WindowState{};
+    return contents.error();
   }
   if (!contents.value()) {
-    return WindowState{};
+    return std::optional<WindowState>{};
   }
   Result<WindowState> state = ParseWindowState(*contents.value());
   if (!state.ok()) {
-    g_printerr("window state: %s is corrupt (%s); using the defaults\n", path.c_str(),
-               state.error().message.c_str());
+    return state.error();
+  }
+  return std::optional<WindowState>{std::move(state).value()};
+}
+
+void SayCorrupt(const std::string& path, const Error& error, const char* instead) {
+  g_printerr("window state: %s is corrupt (%s); using %s\n", path.c_str(), error.message.c_str(),
+             instead);
+}
+
+}  // namespace
+
+WindowState LoadWindowState(const std::string& path) {
+  Result<std::optional<WindowState>> state = ReadWindowStateFile(path);
+  if (!state.ok()) {
+    SayCorrupt(path, state.error(), "the defaults");
     return WindowState{};
   }
-  return std::move(state).value();
+  return state.value().value_or(WindowState{});
+}
+
+WindowState LoadMovedWindowState(const std::string& path, const std::string& former_path) {
+  Result<std::optional<WindowState>> current = ReadWindowStateFile(path);
+  if (current.ok() && current.value()) {
+    // Moved before: what is left at the former place is stale.
+    g_remove(former_path.c_str());
+    return *current.value();
+  }
+  Result<std::optional<WindowState>> former = ReadWindowStateFile(former_path);
+  if (!former.ok() || !former.value()) {
+    if (!current.ok()) {
+      SayCorrupt(path, current.error(), "the defaults");
+    }
+    if (!former.ok()) {
+      SayCorrupt(former_path, former.error(), "the defaults");
+    }
+    return WindowState{};
+  }
+  if (!current.ok()) {
+    SayCorrupt(path, current.error(), former_path.c_str());
+  }
+  const WindowState state = *former.value();
+  if (Status saved = SaveWindowState(path, state); !saved.ok()) {
+    g_printerr("window state: cannot move %s (%s); it stays where it is\n", former_path.c_str(),
+               saved.error().message.c_str());
+    return state;
+  }
+  g_remove(former_path.c_str());
+  return state;
 }
 
 Status SaveWindowState(const std::string& path, const WindowState& state) {

@@ -1,6 +1,6 @@
 // What the window remembers between runs: its size, position, maximised
 // state, the page's zoom and the page's background colour. Kept as a small
-// JSON file in the application's data folder.
+// JSON file in the application's state folder.
 #pragma once
 
 #include <optional>
@@ -61,6 +61,16 @@ WindowState ClampWindowState(WindowState state, const ScreenArea& area, int min_
 // standard error that names the file and the reason. Never blocks on what
 // stands at `path`.
 WindowState LoadWindowState(const std::string& path);
+
+// The state for `path` when earlier versions kept it at `former_path`. A
+// valid state at `path` is used, and a file still at `former_path` is stale:
+// it is removed. Otherwise a valid state at `former_path` moves: it is
+// written to `path` (replacing anything corrupt there), then the former file
+// is removed; if the write fails, the former file stays and its state is
+// still used, with one line on standard error. With no valid state at either
+// place, the defaults, with a line for each corrupt file; a corrupt former
+// file stays until a state is saved at `path`.
+WindowState LoadMovedWindowState(const std::string& path, const std::string& former_path);
 
 // Writes `state` to `path` atomically (a temporary file beside it, then a
 // rename), creating its folder. Errors with a reason; the old file stays

@@ -206,5 +206,81 @@ TEST_F(WindowStateFileTest, WhatIsNotTheHostsFileGivesTheDefaults) {
   }
 }
 
+// Where the state was kept before (the data folder) and where it is kept now
+// (the state folder), in every combination that matters.
+TEST_F(WindowStateFileTest, StateMovesFromTheFormerPlaceOnceAndNothingIsLost) {
+  const std::string former = dir_ + "/old/window-state.json";
+  const std::string valid_old = FormatWindowState({.width = 1001, .height = 701, .x = 40, .y = 50});
+  const std::string valid_new = FormatWindowState({.width = 1502, .height = 902});
+  const std::string corrupt = "{\"width\": 10";
+  const struct {
+    const char* what;
+    std::optional<std::string> old_text, new_text;
+    int width;  // the state the window gets
+    std::optional<int> x;
+    bool old_stays;                        // the former file is still there
+    std::optional<std::string> new_after;  // the text at the new place afterwards
+    const char* said;                      // what standard error starts with, if anything
+  } kCases[] = {
+      {"nothing anywhere", {}, {}, 1280, {}, false, {}, ""},
+      {"only the old file: it moves", valid_old, {}, 1001, 40, false, valid_old, ""},
+      {"a corrupt old file: defaults, kept", corrupt, {}, 1280, {}, true, {}, "window state: "},
+      {"only the new file", {}, valid_new, 1502, {}, false, valid_new, ""},
+      {"both: the new wins, the old goes", valid_old, valid_new, 1502, {}, false, valid_new, ""},
+      {"both, the new corrupt: the old moves", valid_old, corrupt, 1001, 40, false, valid_old,
+       "window state: "},
+      {"both corrupt: defaults, the old kept",
+       corrupt,
+       corrupt,
+       1280,
+       {},
+       true,
+       corrupt,
+       "window state: "},
+  };
+  for (const auto& c : kCases) {
+    std::filesystem::remove_all(dir_ + "/old");
+    std::filesystem::remove_all(dir_ + "/app");
+    for (const auto& [text, where] :
+         {std::pair{c.old_text, former}, std::pair{c.new_text, path_}}) {
+      if (text) {
+        std::filesystem::create_directories(std::filesystem::path(where).parent_path());
+        std::ofstream(where) << *text;
+      }
+    }
+    testing::internal::CaptureStderr();
+    WindowState state = LoadMovedWindowState(path_, former);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(state.width, c.width) << c.what;
+    EXPECT_EQ(state.x, c.x) << c.what;
+    EXPECT_EQ(std::filesystem::exists(former), c.old_stays) << c.what;
+    std::optional<std::string> after;
+    if (std::filesystem::exists(path_)) {
+      std::ifstream in(path_);
+      after = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    EXPECT_EQ(after, c.new_after) << c.what;
+    EXPECT_TRUE(log.starts_with(c.said)) << c.what << ": " << log;
+    EXPECT_EQ(log.empty(), std::string(c.said).empty()) << c.what << ": " << log;
+  }
+  std::filesystem::remove_all(dir_ + "/old");
+}
+
+TEST_F(WindowStateFileTest, AnOldStateThatCannotBeWrittenAnewStaysAndIsStillUsed) {
+  const std::string former = dir_ + "/old/window-state.json";
+  std::filesystem::create_directories(dir_ + "/old");
+  std::ofstream(former) << FormatWindowState({.width = 1003, .height = 703});
+  // A plain file where the new folder would be: nothing can be written there.
+  std::ofstream(dir_ + "/app") << "in the way";
+  testing::internal::CaptureStderr();
+  WindowState state = LoadMovedWindowState(path_, former);
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(state.width, 1003);
+  EXPECT_TRUE(std::filesystem::exists(former));
+  EXPECT_NE(log.find("window state: cannot move " + former + " ("), std::string::npos) << log;
+  std::filesystem::remove(dir_ + "/app");
+  std::filesystem::remove_all(dir_ + "/old");
+}
+
 }  // namespace
 }  // namespace av

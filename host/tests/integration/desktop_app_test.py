@@ -1,6 +1,6 @@
 """The host as a desktop application, on a private session bus, with openbox:
-one instance per session, the window remembered across restarts, a corrupt
-state file, no bus at all, and the first frame in each theme.
+one instance per session, the window remembered across restarts, its state
+moved from where earlier versions kept it, a corrupt state file, no bus at all, and the first frame in each theme.
 
 Usage: desktop_app_test.py <host executable> <screenshot folder>
        (under dbus-run-session and xvfb-run, display 1920x1080)
@@ -21,6 +21,11 @@ LIGHT_PAGE = (241, 236, 228)  # --pt-background of the light palette
 
 
 def state_file(env):
+    return f"{env['XDG_STATE_HOME']}/{IDENTIFIER}/window-state.json"
+
+
+def former_state_file(env):
+    """Where earlier versions kept the window state: with the user's data."""
     return f"{env['XDG_DATA_HOME']}/{IDENTIFIER}/window-state.json"
 
 
@@ -116,6 +121,32 @@ def stable_geometry(window_id):
     before = _last_geometry.get(window_id)
     _last_geometry[window_id] = now
     return now if now == before else None
+
+
+def state_moves_from_the_data_folder(exe, env, work):
+    left = {"width": 1000, "height": 700, "x": 150, "y": 90, "maximized": False, "zoom": 1.25}
+    os.makedirs(os.path.dirname(former_state_file(env)))
+    with open(former_state_file(env), "w", encoding="utf-8") as state:
+        json.dump(left, state)
+    log = f"{work}/moved.log"
+    host = Host(exe, env=env, log_path=log)
+    try:
+        window_id = host.window_id()
+        wait_for("the remembered size", lambda: window_geometry(window_id)[2:] == (1000, 700))
+        check(not os.path.exists(former_state_file(env)), "the state stayed in the data folder")
+        moved = read_state(env)
+        check({k: moved.get(k) for k in left} == left, f"moved state {moved}")
+        end_by_close(host, window_id, "closing after the state moved")
+    finally:
+        host.stop()
+    saved = read_state(env)
+    check({k: saved[k] for k in ("width", "height", "zoom")} == {"width": 1000, "height": 700,
+                                                                   "zoom": 1.25},
+          f"saved after the move: {saved}")
+    with open(log, encoding="utf-8", errors="replace") as lines:
+        said = [line for line in lines if "window state" in line]
+    check(not said, f"stderr about the state file: {said}")
+    print("ok: the state in the data folder moves to the state folder, size and zoom kept")
 
 
 def corrupt_state_gives_the_defaults(exe, env, work):
@@ -257,9 +288,11 @@ def main(exe, shots):
     with work_folder("host-desktop-") as work, WindowManager():
         def fresh_env(name):
             return {**os.environ, "XDG_DATA_HOME": f"{work}/{name}/data",
-                    "XDG_CACHE_HOME": f"{work}/{name}/cache"}
+                    "XDG_CACHE_HOME": f"{work}/{name}/cache",
+                    "XDG_STATE_HOME": f"{work}/{name}/state"}
         second_launch_raises_the_first(exe, fresh_env("unique"), work)
         restart_restores_size_position_and_maximised(exe, fresh_env("restart"), work)
+        state_moves_from_the_data_folder(exe, fresh_env("moved"), work)
         corrupt_state_gives_the_defaults(exe, fresh_env("corrupt"), work)
         no_bus_runs_alone(exe, fresh_env("lone"), work)
         first_frames_follow_the_theme(exe, fresh_env("theme"), work, shots)

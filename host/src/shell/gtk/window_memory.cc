@@ -31,10 +31,13 @@ ScreenArea WorkAreaFor(GtkWindow* window, const WindowState& state) {
 }  // namespace
 
 WindowMemory::WindowMemory(const std::string& identifier) {
-  gchar* path = g_build_filename(g_get_user_data_dir(), identifier.c_str(), kStateFile, nullptr);
+  gchar* path = g_build_filename(g_get_user_state_dir(), identifier.c_str(), kStateFile, nullptr);
+  gchar* former = g_build_filename(g_get_user_data_dir(), identifier.c_str(), kStateFile, nullptr);
   path_ = path;
+  // Earlier versions kept it with the user's data; it is state, not data.
+  state_ = LoadMovedWindowState(path_, former);
+  g_free(former);
   g_free(path);
-  state_ = LoadWindowState(path_);
 }
 
 void WindowMemory::Restore(GtkWindow* window, WebKitWebView* view, const WindowConfig& config) {

@@ -14,8 +14,10 @@ namespace av::gtk {
 
 class WindowMemory {
  public:
-  // Reads the state file in the application's data folder
-  // (<user data dir>/<identifier>/window-state.json); see LoadWindowState().
+  // Reads the state file in the application's state folder
+  // (<user state dir>/<identifier>/window-state.json, beside the downloads
+  // record), moving it there from the data folder where earlier versions
+  // kept it; see LoadMovedWindowState().
   explicit WindowMemory(const std::string& identifier);
 
   // Before `window` is shown: applies the remembered state, clamped to the
