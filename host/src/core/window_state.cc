@@ -196,7 +196,7 @@ WindowState LoadMovedWindowState(const std::string& path, const std::string& for
   if (!current.ok()) {
     SayCorrupt(path, current.error(), former_path.c_str());
   }
-  const WindowState state = *former.value();
+  WindowState state = *former.value();
   if (Status saved = SaveWindowState(path, state); !saved.ok()) {
     g_printerr("window state: cannot move %s (%s); it stays where it is\n", former_path.c_str(),
                saved.error().message.c_str());
