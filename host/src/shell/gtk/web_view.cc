@@ -11,6 +11,7 @@
 #include "shell/gtk/context_menu.h"
 #include "shell/gtk/crash_recovery.h"
 #include "shell/gtk/download_guard.h"
+#include "shell/gtk/drop_targets.h"
 #include "shell/gtk/history_buttons.h"
 #include "shell/gtk/render_devices.h"
 
@@ -155,6 +156,7 @@ GtkWidget* CreateWebView(WebKitWebContext* context,
   }
   InstallContextMenu(WEBKIT_WEB_VIEW(view), bridge);
   InstallHistoryButtons(WEBKIT_WEB_VIEW(view));
+  AcceptOnlyTextDrops(WEBKIT_WEB_VIEW(view));
   g_signal_connect(view, "permission-request", G_CALLBACK(OnPermissionRequest), nullptr);
   g_signal_connect(view, "print", G_CALLBACK(OnPagePrint), nullptr);
   InstallCrashRecovery(WEBKIT_WEB_VIEW(view));
