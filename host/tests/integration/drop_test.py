@@ -47,8 +47,10 @@ def drag(kind, to):
     source = subprocess.Popen(["/usr/bin/python3", SOURCE, kind], stdout=subprocess.PIPE, text=True)
     try:
         check(source.stdout.readline().strip() == "ready", "the drag source did not start")
-        window = wait_for("the drag source's window", lambda: run(
-            "xdotool", "search", "--onlyvisible", "--name", "^drag source$").split()[:1])[0]
+        # xdotool's search fails until the window is mapped.
+        window = wait_for("the drag source's window", lambda: subprocess.run(
+            ["xdotool", "search", "--onlyvisible", "--name", "^drag source$"],
+            capture_output=True, text=True).stdout.split()[:1])[0]
         run("xdotool", "windowmove", "--sync", window, "0", "0")
         run("xdotool", "windowactivate", "--sync", window)
         shape = dict(line.split("=") for line in run(
