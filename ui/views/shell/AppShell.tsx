@@ -2,6 +2,7 @@ import { OpenFailureNotice } from '../shared/OpenFailureNotice';
 import { ViewBoundary } from '../shared/ViewBoundary';
 import { CustomApiMarker } from './CustomApiMarker';
 import { NavEntry } from './NavEntry';
+import { PrintHeader } from './PrintHeader';
 import { FOOTER_ROUTES, NAV_ROUTES, ROUTES } from './routes';
 import { matchRoute, useLocation } from './router';
 import { ThemeSwitch } from './ThemeSwitch';
@@ -44,6 +45,7 @@ export function AppShell() {
         </div>
       </aside>
       <main class="overflow-y-auto">
+        <PrintHeader />
         <div class="mx-auto max-w-6xl p-10">
           {route && (
             <ViewBoundary key={route.path}>
