@@ -2,14 +2,14 @@
 
 namespace av {
 
-FindMatches AfterFind(const FindMatches& before, FindStep step, unsigned total, unsigned limit) {
-  FindMatches after{0, total, limit != 0 && total >= limit};
-  if (total == 0) {
-    return after;
+FindMatches AfterFind(const FindMatches& before, FindStep step, unsigned found, unsigned limit) {
+  if (found == 0) {
+    return {};
   }
-  // A step from a position the page no longer has (the count shrank) starts
-  // over, as a new search does.
-  const bool was_on_a_match = before.current >= 1 && before.current <= total;
+  const bool counted = step == FindStep::kNew || before.total == 0;
+  FindMatches after = counted ? FindMatches{0, found, limit != 0 && found >= limit} : before;
+  const unsigned total = after.total;
+  const bool was_on_a_match = !counted && before.current >= 1 && before.current <= total;
   switch (step) {
     case FindStep::kNew:
       after.current = 1;

@@ -16,11 +16,13 @@ struct FindMatches {
 
 enum class FindStep { kNew, kNext, kPrevious };
 
-// The position after the engine reported `total` matches (at most `limit`)
-// for `step` from `before`. A new search stands on the first match; the next
-// and previous steps move one match and wrap around at either end, as the
-// engine's search wraps.
-FindMatches AfterFind(const FindMatches& before, FindStep step, unsigned total, unsigned limit);
+// The position after the engine found `found` matches (at most `limit`)
+// for `step` from `before`. A new search stands on the first match and counts
+// them all. A step to the next or previous match moves one and wraps around
+// at either end, as the engine's search wraps; the engine counts only the
+// match it stepped to, so a step keeps the count of its search. found == 0
+// means nothing matches any more.
+FindMatches AfterFind(const FindMatches& before, FindStep step, unsigned found, unsigned limit);
 
 // What the find bar shows: "3 of 12", "3 of 1000+" when capped, or
 // "No matches".

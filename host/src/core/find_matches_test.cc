@@ -22,10 +22,13 @@ TEST(FindMatchesTest, StepsWrapAroundAndNewSearchesStartAtTheFirstMatch) {
       {{7, 12, false}, FindStep::kPrevious, 12, 1000, "6 of 12"},
       {{1, 1, false}, FindStep::kNext, 1, 1000, "1 of 1"},
       {{1, 1, false}, FindStep::kPrevious, 1, 1000, "1 of 1"},
-      // The page changed under the search: fewer matches than the position.
-      {{9, 12, false}, FindStep::kNext, 4, 1000, "1 of 4"},
-      {{9, 12, false}, FindStep::kPrevious, 4, 1000, "4 of 4"},
+      // A step's own report counts only the match it reached.
+      {{4, 12, false}, FindStep::kNext, 1, 1000, "5 of 12"},
+      {{4, 12, false}, FindStep::kPrevious, 1, 1000, "3 of 12"},
+      // A step with no search counted before is counted as a new one.
       {{0, 0, false}, FindStep::kNext, 2, 1000, "1 of 2"},
+      {{0, 0, false}, FindStep::kPrevious, 2, 1000, "2 of 2"},
+      {{999, 1000, true}, FindStep::kNext, 1, 1000, "1000 of 1000+"},
       {{3, 4, false}, FindStep::kNew, 0, 1000, "No matches"},
       {{3, 4, false}, FindStep::kNext, 0, 1000, "No matches"},
       {{0, 0, false}, FindStep::kNew, 1000, 1000, "1 of 1000+"},

@@ -110,8 +110,8 @@ gboolean OnEntryKey(GtkWidget*, GdkEventKey* event, gpointer data) noexcept {
   return FALSE;
 }
 
-// Closing the bar (Esc, its close button) ends the search; the text stays
-// for the next time it opens, as in a browser.
+// Closing the bar (Esc, its close button) ends the search; GtkSearchBar
+// empties the entry itself.
 void OnSearchModeChanged(GObject*, GParamSpec*, gpointer data) noexcept {
   auto& find = *static_cast<FindBar*>(data);
   if (!gtk_search_bar_get_search_mode(find.bar)) {
@@ -225,13 +225,9 @@ void OpenFindBar(WebKitWebView* view) {
   if (find == nullptr) {
     return;
   }
-  const bool was_open = gtk_search_bar_get_search_mode(find->bar);
   gtk_search_bar_set_search_mode(find->bar, TRUE);
   gtk_widget_grab_focus(GTK_WIDGET(find->entry));
   gtk_editable_select_region(GTK_EDITABLE(find->entry), 0, -1);
-  if (!was_open && HasText(*find)) {
-    Search(*find, FindStep::kNew);
-  }
 }
 
 void FindNext(WebKitWebView* view) {

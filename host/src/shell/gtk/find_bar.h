@@ -2,8 +2,8 @@
 // the user types, case-insensitively, and the search wraps at either end; the
 // bar shows "3 of 12" or "No matches". Enter and Ctrl+G go to the next
 // match, Shift+Enter and Ctrl+Shift+G to the previous one, Esc closes the
-// bar and clears the highlight. When the view changes (a load starts or its
-// address, fragment included, changes) the search is cleared.
+// bar and clears the highlight and the text (as GTK's search bar does). When the view changes (a
+// load starts or its address, fragment included, changes) the search is cleared.
 //
 // For assistive technology the bar and its entry are named "Find in page",
 // the count has the status bar role, and the entry is described by it.
@@ -22,8 +22,7 @@ namespace av::gtk {
 GtkWidget* AddFindBar(WebKitWebView* view);
 
 // Opens the find bar of `view` (or, when open, selects its text) and puts
-// the keyboard focus in it. A text already there is searched again. Does
-// nothing for a view without a find bar.
+// the keyboard focus in it. Does nothing for a view without a find bar.
 void OpenFindBar(WebKitWebView* view);
 
 // Goes to the next or previous match of the find bar's text; opens the bar

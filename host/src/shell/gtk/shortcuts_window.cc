@@ -34,7 +34,8 @@ std::string Accelerators(const AppAction& row) {
 }  // namespace
 
 GtkWindow* CreateShortcutsWindow(std::span<const AppAction> actions) {
-  GtkWidget* window = GTK_WIDGET(g_object_new(GTK_TYPE_SHORTCUTS_WINDOW, nullptr));
+  GtkWidget* window =
+      GTK_WIDGET(g_object_new(GTK_TYPE_SHORTCUTS_WINDOW, "title", "Keyboard Shortcuts", nullptr));
   GtkWidget* section = GTK_WIDGET(g_object_new(GTK_TYPE_SHORTCUTS_SECTION, "section-name",
                                                "shortcuts", "visible", TRUE, nullptr));
   gtk_container_add(GTK_CONTAINER(window), section);
