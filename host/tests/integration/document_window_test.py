@@ -112,6 +112,12 @@ def check_find(host, window_id, work, shots):
           f"the find bar opened again with {text_of(bar.entry)!r}, {bar.count()!r}")
     type_text("northwind")
     bar.wait_count("1 of 1")
+    # The Edit keys act on the find bar's text while it has the focus.
+    keys(window_id, "ctrl+a", "ctrl+x")
+    wait_for("the text to be cut", lambda: text_of(bar.entry) == "")
+    keys(window_id, "ctrl+v")
+    wait_for("the text to be pasted back", lambda: text_of(bar.entry) == "northwind")
+    bar.wait_count("1 of 1")
 
     # The page moves back to the dashboard (its address changes): the search goes.
     keys(window_id, "alt+Left")
@@ -119,7 +125,7 @@ def check_find(host, window_id, work, shots):
              lambda: bar.count() == "" and text_of(bar.entry) == "")
     keys(window_id, "Escape")
     wait_for("the find bar to close", lambda: not showing(bar.entry))
-    print("ok: find in page counts, steps, wraps, closes and clears when the view changes")
+    print("ok: find in page counts, steps, wraps, edits, closes and clears when the view changes")
 
 
 def visible_window(name):

@@ -45,8 +45,6 @@ bool HasText(const FindBar& find) { return gtk_entry_get_text_length(find.entry)
 
 void ShowCount(FindBar& find, const std::string& text) {
   gtk_label_set_text(find.count, text.c_str());
-  // An empty count takes no room and tells a screen reader nothing.
-  gtk_widget_set_visible(GTK_WIDGET(find.count), !text.empty());
 }
 
 // Removes the highlight and the count, and forgets the position.
@@ -174,7 +172,10 @@ GtkWidget* AddFindBar(WebKitWebView* view) {
   find->count = GTK_LABEL(gtk_label_new(""));
   gtk_entry_set_width_chars(find->entry, 30);
   gtk_entry_set_placeholder_text(find->entry, "Find in page");
-  gtk_widget_set_no_show_all(GTK_WIDGET(find->count), TRUE);
+  // Room for "No matches" and "999 of 999" from the start, so that the
+  // centred entry stays where it is as the count changes.
+  gtk_label_set_width_chars(find->count, 12);
+  gtk_label_set_xalign(find->count, 0);
   gtk_style_context_add_class(gtk_widget_get_style_context(GTK_WIDGET(find->count)), "dim-label");
 
   GtkWidget* row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
