@@ -14,6 +14,7 @@ import { useTheme } from './theme';
  * area stays the same element across routes, so its scroll offset is kept.
  * Each route's view renders inside its own ViewBoundary, keyed by the route,
  * so a view that failed on odd data starts afresh when the user comes back.
+ * On paper only the content area shows, under the owner's name and the date.
  */
 export function AppShell() {
   const { path } = useLocation();
