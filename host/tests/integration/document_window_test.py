@@ -65,6 +65,8 @@ class FindBar:
                     return node
             return None
         self.entry = wait_for("the find bar's entry", entry)
+        self.bar_roles = {role for node, role, name, _ in nodes(app)
+                          if name == "Find in page" and role not in ("text", "entry")}
 
     def count_label(self):
         for relation in self.entry.getRelationSet():
@@ -84,6 +86,7 @@ def check_find(host, window_id, work, shots):
     open_view(host, window_id, work, "Experience")
     keys(window_id, "ctrl+f")
     bar = FindBar(host)
+    check(bar.bar_roles, "the find bar itself has no accessible name")
     label = bar.count_label()
     check(label is not None and label.getRoleName() == "status bar",
           f"the entry is not described by a status bar: {label and label.getRoleName()}")
