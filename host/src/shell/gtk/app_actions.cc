@@ -2,6 +2,8 @@
 
 #include <webkit2/webkit2.h>
 
+#include <string_view>
+
 #include "core/window_state.h"
 #include "shell/gtk/app_menu.h"
 #include "shell/gtk/close_settle.h"
