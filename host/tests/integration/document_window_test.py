@@ -157,6 +157,11 @@ def pdf_text(path):
     return result.stdout if result.returncode == 0 else ""
 
 
+def flat(text):
+    """One line of words: titles may wrap, and the PDF keeps the font's ligatures ("ﬁ")."""
+    return " ".join(unicodedata.normalize("NFKC", text).split())
+
+
 def print_view(host, window_id, work, shots, label, owner):
     open_view(host, window_id, work, label)
     output = f"{work}/output.pdf"  # Print to File's default name, in the host's folder
@@ -169,7 +174,7 @@ def print_view(host, window_id, work, shots, label, owner):
     kept = f"{shots}/{label.lower()}.pdf"
     os.replace(output, kept)
     run("pdftoppm", "-png", "-r", "60", kept, f"{shots}/{label.lower()}-page")
-    for word in SIDEBAR:
+    for word in (word for word in SIDEBAR if word != label):  # the view's title is its own
         check(re.search(rf"\b{re.escape(word)}\b", text) is None,
               f"{label}: the sidebar's {word!r} was printed:\n{text}")
     check(text.lstrip().startswith(owner), f"{label}: the page does not start with {owner!r}:\n{text}")
@@ -178,8 +183,6 @@ def print_view(host, window_id, work, shots, label, owner):
 
 def check_print(host, window_id, work, shots):
     owner = api("profile")["fullName"]
-    # Titles may wrap across lines, and the PDF keeps the font's ligatures ("ﬁ").
-    flat = lambda text: " ".join(unicodedata.normalize("NFKC", text).split())
     resume = flat(print_view(host, window_id, work, shots, "Resume", owner))
     for entry in api("education"):
         check(entry["degree"] in resume, f"Resume: {entry['degree']!r} missing:\n{resume}")
@@ -187,7 +190,16 @@ def check_print(host, window_id, work, shots):
     for entry in api("experience"):
         for title in (entry["company"], entry["title"]):
             check(title in experience, f"Experience: {title!r} missing:\n{experience}")
-    print(f"ok: Resume and Experience printed to PDF with {owner!r} on top and no sidebar")
+    # Many cards, over more than one page: each card is whole on one page.
+    pages = [flat(page) for page in print_view(host, window_id, work, shots, "Projects", owner).split("\f")]
+    projects = api("projects?pageSize=100")["items"]
+    check(len([page for page in pages if page]) > 1, f"Projects printed on one page: {pages}")
+    for project in projects:
+        first_words = " ".join(flat(project.get("summary") or "").split()[:4])
+        check(any(project["title"] in page and first_words in page for page in pages),
+              f"Projects: the card of {project['title']!r} is split or missing:\n{pages}")
+    print(f"ok: Resume, Experience and Projects printed to PDF with {owner!r} on top, no sidebar "
+          "and no card split across pages")
 
 
 def main(exe, root, shots):
