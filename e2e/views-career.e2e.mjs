@@ -53,10 +53,11 @@ test('resume: the CV button opens the document; education cards with periods and
 });
 
 test('resume: without a CV the notice shows; a failed profile shows neither', async (ctx) => {
+  // Twice: the view reads the profile, and so does the shell for the printed page's header.
   ctx.api.fault({
     path: '/profile',
     json: { fullName: 'A', location: '', roles: [], expertise: [], socials: {} },
-    times: 1,
+    times: 2,
   });
   const page = await openView(ctx, '/resume');
   includes("The CV PDF hasn't been uploaded yet — it can be added from the admin dashboard (Profile & CV).")(

@@ -2,6 +2,7 @@ import { OpenFailureNotice } from '../shared/OpenFailureNotice';
 import { ViewBoundary } from '../shared/ViewBoundary';
 import { CustomApiMarker } from './CustomApiMarker';
 import { NavEntry } from './NavEntry';
+import { PrintHeader } from './PrintHeader';
 import { FOOTER_ROUTES, NAV_ROUTES, ROUTES } from './routes';
 import { matchRoute, useLocation } from './router';
 import { ThemeSwitch } from './ThemeSwitch';
@@ -13,6 +14,7 @@ import { useTheme } from './theme';
  * area stays the same element across routes, so its scroll offset is kept.
  * Each route's view renders inside its own ViewBoundary, keyed by the route,
  * so a view that failed on odd data starts afresh when the user comes back.
+ * On paper only the content area shows, under the owner's name and the date.
  */
 export function AppShell() {
   const { path } = useLocation();
@@ -44,6 +46,7 @@ export function AppShell() {
         </div>
       </aside>
       <main class="overflow-y-auto">
+        <PrintHeader />
         <div class="mx-auto max-w-6xl p-10">
           {route && (
             <ViewBoundary key={route.path}>

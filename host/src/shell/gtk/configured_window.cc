@@ -4,8 +4,12 @@
 #include <optional>
 #include <string>
 
+#include "shell/gtk/find_bar.h"
+
 namespace av::gtk {
 namespace {
+
+constexpr const char* kWebViewKey = "av-web-view";
 
 bool IsSize(double value) { return std::isfinite(value) && value >= 1 && value <= 1e6; }
 bool IsMinimum(double value) { return value == 0 || IsSize(value); }
@@ -123,7 +127,10 @@ Result<GtkWindow*> CreateConfiguredWindow(
   ApplyPlacement(window, config);
 
   GtkWidget* view = make_web_view();
-  gtk_container_add(GTK_CONTAINER(window), view);
+  // The window keeps its view for the commands that act on it: the view
+  // sits below the find bar, not directly in the window.
+  g_object_set_data(G_OBJECT(window), kWebViewKey, view);
+  gtk_container_add(GTK_CONTAINER(window), AddFindBar(WEBKIT_WEB_VIEW(view)));
   if (before_load) {
     before_load(window, WEBKIT_WEB_VIEW(view));
   }
@@ -144,8 +151,8 @@ Result<GtkWindow*> CreateConfiguredWindow(
 }
 
 WebKitWebView* WebViewOf(GtkWindow* window) {
-  GtkWidget* child = window != nullptr ? gtk_bin_get_child(GTK_BIN(window)) : nullptr;
-  return child != nullptr && WEBKIT_IS_WEB_VIEW(child) ? WEBKIT_WEB_VIEW(child) : nullptr;
+  gpointer view = window != nullptr ? g_object_get_data(G_OBJECT(window), kWebViewKey) : nullptr;
+  return view != nullptr && WEBKIT_IS_WEB_VIEW(view) ? WEBKIT_WEB_VIEW(view) : nullptr;
 }
 
 }  // namespace av::gtk

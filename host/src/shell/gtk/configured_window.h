@@ -19,8 +19,8 @@ Result<GdkPixbuf*> IconPixbuf(const WindowIcon& icon);
 
 // Creates the window of `config` in `app`: content size, size limits,
 // position or centring, title, icon, resizability, decorations, closability,
-// stacking and state; then a web view from
-// `make_web_view` fills it and opens `config.url` on `page_origin`, and the
+// stacking and state; then a web view from `make_web_view`, below its find
+// bar (find_bar.h), fills it and opens `config.url` on `page_origin`, and the
 // window is shown and focused as configured. Errors before creating anything
 // if the configuration cannot be applied: sizes that are not positive and
 // finite, a position that is not finite, an icon whose data does not match
