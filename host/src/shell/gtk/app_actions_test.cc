@@ -185,7 +185,9 @@ TEST_F(AppActionsTest, TheMenuBarHoldsEveryRowWithAMenuInTableOrder) {
     int section = -1;
     int last_number = 0;
     for (const AppAction& row : AppActions()) {
-      if (row.menu != menu) continue;
+      if (row.menu != menu) {
+        continue;
+      }
       if (section < 0 || row.section != last_number) {
         ++section;
         last_number = row.section;
