@@ -14,7 +14,7 @@ namespace {
 constexpr const char* kIdentifier = "dev.arinvesk.portfolio.memory-test";
 
 std::string StatePath() {
-  gchar* path = g_build_filename(g_get_user_data_dir(), kIdentifier, "window-state.json", nullptr);
+  gchar* path = g_build_filename(g_get_user_state_dir(), kIdentifier, "window-state.json", nullptr);
   std::string text = path;
   g_free(path);
   return text;
