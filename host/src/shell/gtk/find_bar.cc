@@ -231,25 +231,25 @@ void OpenFindBar(WebKitWebView* view) {
   gtk_editable_select_region(GTK_EDITABLE(find->entry), 0, -1);
 }
 
-void FindNext(WebKitWebView* view) {
+namespace {
+
+// The bar's own keys and the menu's share one path: a closed bar opens
+// first, an open one steps through its matches.
+void FindAgain(WebKitWebView* view, FindStep step) {
   if (FindBar* find = FindBarOf(view)) {
     if (!gtk_search_bar_get_search_mode(find->bar)) {
       OpenFindBar(view);
     } else {
-      Search(*find, FindStep::kNext);
+      Search(*find, step);
     }
   }
 }
 
-void FindPrevious(WebKitWebView* view) {
-  if (FindBar* find = FindBarOf(view)) {
-    if (!gtk_search_bar_get_search_mode(find->bar)) {
-      OpenFindBar(view);
-    } else {
-      Search(*find, FindStep::kPrevious);
-    }
-  }
-}
+}  // namespace
+
+void FindNext(WebKitWebView* view) { FindAgain(view, FindStep::kNext); }
+
+void FindPrevious(WebKitWebView* view) { FindAgain(view, FindStep::kPrevious); }
 
 const char* FindBarCountText(WebKitWebView* view) {
   const FindBar* find = FindBarOf(view);

@@ -26,7 +26,10 @@ void Shortcut(GtkWidget* group, const std::string& accelerator, const std::strin
 std::string Accelerators(const AppAction& row) {
   std::string joined;
   for (const char* const* key = row.keys; *key != nullptr; ++key) {
-    joined += (joined.empty() ? "" : " ") + std::string(*key);
+    if (!joined.empty()) {
+      joined += ' ';
+    }
+    joined += *key;
   }
   return joined;
 }
