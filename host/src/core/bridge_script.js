@@ -13,10 +13,10 @@
   'use strict';
   if ('__HOST_BRIDGE__' in window) return;
 
-  const encode = %%ENCODE%%;
-  const os = %%OS%%;
-  const streamCommand = %%STREAM_COMMAND%%;
-  const key = %%KEY%%;
+  const encode = $$ENCODE$$;
+  const os = $$OS$$;
+  const streamCommand = $$STREAM_COMMAND$$;
+  const key = $$KEY$$;
 
   const apply = Reflect.apply;
   const bind = Function.prototype.bind;
@@ -51,7 +51,7 @@
   // the host's failure text. A call the host does not answer (a message it
   // dropped) never settles.
   function invoke(cmd, args = {}, options) {
-    void options;  // accepted for callers that pass it; nothing here uses it
+    void options; // accepted for callers that pass it; nothing here uses it
     return new PromiseCtor((resolve, reject) => {
       if (!post) {
         reject('host bridge is not available');
