@@ -2,15 +2,15 @@ import { Download, ExternalLink, FolderOpen, X } from 'lucide-preact';
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { resolveMediaUrl } from '../../data/api';
 import type { ReleaseFile } from '../../data/model';
+import type { DownloadRecord } from '../../native/answers';
 import { hasHostBridge } from '../../native/bridge';
 import {
   cancelDownload,
+  findRecord,
   listDownloads,
   onDownloadProgress,
-  recordOf,
   revealInFolder,
   startDownload,
-  type DownloadRecord,
 } from '../../native/download';
 import { openExternal } from './openExternal';
 import { formatFileSize } from './text';
@@ -111,7 +111,7 @@ export function ReleaseDownload({ downloadUrl, file, variant = 'primary', label 
   useEffect(() => {
     if (verifiable)
       void listDownloads().then((records) => {
-        const record = recordOf(records, url, sha256);
+        const record = findRecord(records, url, sha256);
         if (run.current !== 0 || !record) return;
         setState(
           record.state === 'verified'
@@ -158,7 +158,7 @@ export function ReleaseDownload({ downloadUrl, file, variant = 'primary', label 
     }
     if (failed.kind !== 'failed') return;
     // The host may have kept the partial file to resume from.
-    const resume = resumeText(recordOf(await listDownloads(), url, sha256));
+    const resume = resumeText(findRecord(await listDownloads(), url, sha256));
     if (run.current === id && resume) setState({ ...failed, resume });
   };
 
