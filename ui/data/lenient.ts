@@ -4,6 +4,7 @@
  * member through these: an odd member becomes an empty or absent value of the
  * right type, never an error, and the views get records whose types hold.
  */
+import { PAGE_SIZE } from './endpoints';
 import type { Identifier } from './model';
 
 /** The value when it is a list, otherwise an empty list. */
@@ -49,9 +50,6 @@ export function stringOf(value: unknown): string | undefined {
 export function keyOf(record: { id?: Identifier }, index: number): string {
   return record.id === undefined ? `#${index}` : `${record.id}`;
 }
-
-/** A list page never carries more than this (every list request asks for pageSize=100). */
-export const PAGE_SIZE = 100;
 
 /** The `items` of a paged list, at most one page of them, whatever the API sent. */
 export function pageItems<T = unknown>(list: unknown): T[] {
