@@ -1,4 +1,4 @@
-import { textOf, recordOf } from '../../data/lenient';
+import { recordOf, scalarTextOrEmpty } from '../../data/lenient';
 
 export interface SkillGroup<T> {
   name: string;
@@ -9,7 +9,7 @@ export interface SkillGroup<T> {
 export function groupSkills<T>(skills: readonly T[]): SkillGroup<T>[] {
   const groups = new Map<string, SkillGroup<T>>();
   for (const skill of skills) {
-    const name = textOf(recordOf(skill)?.group);
+    const name = scalarTextOrEmpty(recordOf(skill)?.group);
     let group = groups.get(name);
     if (!group) {
       group = { name, skills: [] };

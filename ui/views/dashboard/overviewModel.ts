@@ -1,4 +1,4 @@
-import { recordOf, textOf } from '../../data/lenient';
+import { recordOf, scalarTextOrEmpty } from '../../data/lenient';
 
 /**
  * Biography paragraphs: split at runs of two or more line feeds. A single
@@ -17,6 +17,6 @@ export interface SocialLink {
 /** The social networks to show, in the API's order, skipping empty or odd addresses. */
 export function socialLinks(socials: unknown): SocialLink[] {
   return Object.entries(recordOf(socials) ?? {})
-    .map(([network, address]) => ({ network, address: textOf(address) }))
+    .map(([network, address]) => ({ network, address: scalarTextOrEmpty(address) }))
     .filter((link) => link.address !== '');
 }

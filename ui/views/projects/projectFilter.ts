@@ -1,4 +1,4 @@
-import { listOf, numberOf, recordOf, textOf } from '../../data/lenient';
+import { listOf, numberOf, recordOf, scalarTextOrEmpty } from '../../data/lenient';
 
 /**
  * The text the search box matches against: title, the summary as received
@@ -7,8 +7,8 @@ import { listOf, numberOf, recordOf, textOf } from '../../data/lenient';
  */
 export function searchTextOf(project: unknown): string {
   const p = recordOf(project) ?? {};
-  const techs = listOf(p.technologies).map((t) => textOf(recordOf(t)?.name));
-  return `${textOf(p.title)} ${textOf(p.summary)} ${techs.join(' ')}`;
+  const techs = listOf(p.technologies).map((t) => scalarTextOrEmpty(recordOf(t)?.name));
+  return `${scalarTextOrEmpty(p.title)} ${scalarTextOrEmpty(p.summary)} ${techs.join(' ')}`;
 }
 
 /** Projects whose search text contains `query`, ignoring case; list order kept. */
