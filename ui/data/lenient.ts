@@ -50,11 +50,6 @@ export function identifierOf(value: unknown): Identifier | undefined {
   return typeof value === 'string' || typeof value === 'number' ? value : undefined;
 }
 
-/** A list key for a record: its `id` when it has one, else its position. */
-export function keyOf(record: { id?: Identifier }, index: number): string {
-  return record.id === undefined ? `#${index}` : `${record.id}`;
-}
-
 /** The `items` of a paged list, at most one page of them, whatever the API sent. */
 export function pageItems<T = unknown>(list: unknown): T[] {
   return listOf<T>(recordOf(list)?.items).slice(0, PAGE_SIZE);

@@ -1,8 +1,8 @@
 import { useState } from 'preact/hooks';
-import { keyOf } from '../../data/lenient';
 import type { ProjectSummary, Release } from '../../data/model';
 import { useProjects } from '../../data/projects';
 import { useReleases } from '../../data/releases';
+import { keyOf } from '../shared/listKey';
 import { PageHeader } from '../shared/PageHeader';
 import { ProjectCard } from '../shared/ProjectCard';
 import { StatePanel } from '../shared/StatePanel';

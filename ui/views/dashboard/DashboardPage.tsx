@@ -1,9 +1,9 @@
 import { ArrowUpRight } from 'lucide-preact';
 import { useCategories } from '../../data/categories';
-import { keyOf } from '../../data/lenient';
 import { useProfile } from '../../data/profile';
 import { useProjects } from '../../data/projects';
 import { useReleases } from '../../data/releases';
+import { keyOf } from '../shared/listKey';
 import { ProjectCard } from '../shared/ProjectCard';
 import { StatePanel } from '../shared/StatePanel';
 import { countFilledCategories, latestReleaseLine, pickFeatured } from './dashboardModel';

@@ -1,6 +1,6 @@
 import { ArrowUpRight } from 'lucide-preact';
-import { keyOf } from '../../data/lenient';
 import type { ProjectDetail as Detail, Release } from '../../data/model';
+import { keyOf } from '../shared/listKey';
 import { cleanText, formatFileSize } from '../shared/text';
 import { openExternal } from '../shared/openExternal';
 import { ReleaseDownload, releaseLabel } from '../shared/ReleaseDownload';
