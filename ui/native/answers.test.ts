@@ -1,6 +1,5 @@
 import { describe, expect, it } from 'vitest';
 import {
-  NO_FILE_TEXT,
   readAppInfo,
   readDownloadedFile,
   readDownloadList,
@@ -46,7 +45,8 @@ describe('download.start', () => {
   it.each<Row>([
     ['the host answer', { path: '/p', bytes: 1, sha256: SHA }, { path: '/p', bytes: 1, sha256: SHA }],
     ['a path alone', { path: '/p' }, { path: '/p' }],
-    ['odd bytes and digest left out', { path: '/p', bytes: '1', sha256: 5 }, { path: '/p' }],
+    // The page reads only the path; the rest is handed on as the host sent it.
+    ['a path beside odd members', { path: '/p', bytes: '1' }, { path: '/p', bytes: '1' }],
   ])('reads %s', (_name, answer, file) => {
     expect(readDownloadedFile(answer)).toEqual(file);
   });
@@ -54,7 +54,7 @@ describe('download.start', () => {
   it.each<unknown>([...ODD, {}, { path: 5 }, { path: null }, [{ path: '/p' }]])(
     'refuses %j with a clear text',
     (answer) => {
-      expect(() => readDownloadedFile(answer)).toThrow(NO_FILE_TEXT);
+      expect(() => readDownloadedFile(answer)).toThrow('Download failed: the host named no file');
     },
   );
 });
@@ -68,7 +68,7 @@ describe('download.list', () => {
   ];
   it.each<Row>([
     ['well-formed records', [RECORD, INTERRUPTED], [RECORD, INTERRUPTED]],
-    ['a record with a member the page does not know', [{ ...RECORD, label: 'x' }], [RECORD]],
+    ['a record with a member the page does not know', [{ ...RECORD, label: 'x' }], [{ ...RECORD, label: 'x' }]],
     dropped('an unknown state', { ...RECORD, state: 'partial' }),
     dropped('bytes as text', { ...RECORD, bytes: '2048' }),
     dropped('no total', { ...RECORD, total: undefined }),

@@ -1,7 +1,7 @@
 // The host's answers and events, read into the page's types. The host is the
 // page's own, but an older or broken build can answer anything: each reader
-// says what an answer it cannot use gives, and none of them throws except
-// where a failure is the answer (download.start).
+// says what an answer it cannot use gives. Only download.start's reader
+// throws, as the page shows that failure in place of the download.
 
 /** What app_info answers: the program's version and platform. */
 export interface AppInfo {
@@ -10,12 +10,9 @@ export interface AppInfo {
   arch: string;
 }
 
-/** What download.start resolves with: the verified file. */
+/** What download.start resolves with: the verified file. The host sends its size and digest too; the page needs only the path. */
 export interface DownloadedFile {
   path: string;
-  /** Absent when the host left them out; the page needs only the path. */
-  bytes?: number;
-  sha256?: string;
 }
 
 /**
@@ -42,9 +39,6 @@ export interface DownloadProgress {
   reconnecting: boolean;
 }
 
-/** The text download.start fails with when the host answers without a file. */
-export const NO_FILE_TEXT = 'Download failed: the host named no file';
-
 function objectOf(value: unknown): Record<string, unknown> | undefined {
   return typeof value === 'object' && value !== null && !Array.isArray(value)
     ? (value as Record<string, unknown>)
@@ -64,43 +58,41 @@ export function readAppInfo(answer: unknown): AppInfo | undefined {
 }
 
 /**
- * download.start: the file at `path`. An answer without a path throws
- * NO_FILE_TEXT, as the row shows the file in its folder by that path and
- * without one there is nothing verified to show.
+ * download.start: the file at `path`, handed on as the host sent it. An
+ * answer without a path throws "Download failed: the host named no file": the
+ * row shows the file in its folder by that path, and without one there is
+ * nothing verified to show.
  */
 export function readDownloadedFile(answer: unknown): DownloadedFile {
-  const r = objectOf(answer);
-  if (typeof r?.path !== 'string') throw new Error(NO_FILE_TEXT);
-  return {
-    path: r.path,
-    bytes: isNumber(r.bytes) ? r.bytes : undefined,
-    sha256: typeof r.sha256 === 'string' ? r.sha256 : undefined,
-  };
+  if (typeof objectOf(answer)?.path !== 'string') throw new Error('Download failed: the host named no file');
+  return answer as DownloadedFile;
 }
 
-function readDownloadRecord(value: unknown): DownloadRecord | undefined {
+function isDownloadRecord(value: unknown): value is DownloadRecord {
   const r = objectOf(value);
-  if (!r) return undefined;
-  const { url, sha256, state, path, bytes, total, time } = r;
-  if (typeof url !== 'string' || typeof sha256 !== 'string' || typeof path !== 'string') return undefined;
-  if (state !== 'verified' && state !== 'interrupted') return undefined;
-  if (!isNumber(bytes) || !isNumber(time) || (total !== null && !isNumber(total))) return undefined;
-  return { url, sha256, state, path, bytes, total, time };
+  return (
+    typeof r?.url === 'string' &&
+    typeof r.sha256 === 'string' &&
+    (r.state === 'verified' || r.state === 'interrupted') &&
+    typeof r.path === 'string' &&
+    isNumber(r.bytes) &&
+    (r.total === null || isNumber(r.total)) &&
+    isNumber(r.time)
+  );
 }
 
 /** download.list: its well-formed records; an answer that is no list gives none. */
 export function readDownloadList(answer: unknown): DownloadRecord[] {
-  if (!Array.isArray(answer)) return [];
-  return answer.map(readDownloadRecord).filter((record) => record !== undefined);
+  return Array.isArray(answer) ? answer.filter(isDownloadRecord) : [];
 }
 
 /** A download-progress event's payload, or undefined when it is not one. */
 export function readDownloadProgress(payload: unknown): DownloadProgress | undefined {
   const p = objectOf(payload);
-  if (!p || typeof p.url !== 'string' || typeof p.received !== 'number') return undefined;
-  if (p.total !== null && typeof p.total !== 'number') return undefined;
+  if (typeof p?.url !== 'string' || typeof p.received !== 'number' || (p.total !== null && typeof p.total !== 'number'))
+    return undefined;
   // An older host sends no reconnecting flag: it never waits to retry.
-  return { url: p.url, received: p.received, total: p.total, reconnecting: p.reconnecting === true };
+  return { ...(p as Omit<DownloadProgress, 'reconnecting'>), reconnecting: p.reconnecting === true };
 }
 
 /** The address of an open-failed event's payload, or undefined when it names none. */

@@ -56,13 +56,11 @@ export async function appInfo(): Promise<AppInfo | undefined> {
 
 /**
  * Calls `show` with the address of each link whose hand-off the host's bridge
- * reports as failed (its "open-failed" event); returns the unsubscriber.
- * Without a bridge that emits events nothing is ever reported.
+ * reports as failed (its "open-failed" event); returns the unsubscriber, or
+ * undefined without a bridge that emits events, as nothing is reported then.
  */
-export function onHostOpenFailure(show: (address: string) => void): () => void {
-  const events = window.__HOST_BRIDGE__?.events;
-  if (!events) return () => {};
-  return events.listen('open-failed', ({ payload }) => {
+export function onHostOpenFailure(show: (address: string) => void): (() => void) | undefined {
+  return window.__HOST_BRIDGE__?.events?.listen('open-failed', ({ payload }) => {
     const address = readOpenFailure(payload);
     if (address !== undefined) show(address);
   });

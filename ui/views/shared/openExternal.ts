@@ -44,6 +44,6 @@ export function onOpenFailure(show: (address: string) => void): () => void {
   const stopHost = onHostOpenFailure(show);
   return () => {
     window.removeEventListener(OPEN_FAILED_EVENT, fromPage);
-    stopHost();
+    stopHost?.();
   };
 }
