@@ -1,7 +1,8 @@
 import { Check, Copy } from 'lucide-preact';
 import { useEffect, useState } from 'preact/hooks';
 
-const SHA256_HEX = /^[0-9a-f]{64}$/i;
+/** Exactly a SHA-256 in hex: 64 digits, either case. */
+export const SHA256_HEX = /^[0-9a-f]{64}$/i;
 
 /** The checksum's 64 hex digits, or undefined when there is none or it is not a SHA-256 in hex. */
 export function sha256Digits(checksum: string | undefined): string | undefined {
