@@ -79,6 +79,7 @@ lint:
 	npx tsc --noEmit
 	npx tsc --noEmit -p tsconfig.scripts.json
 	npx prettier --log-level warn --check $(PRETTIER_FILES)
+	npx eslint ui
 	pyflakes3 $$(git ls-files '*.py')
 
 bench: deps

@@ -10,6 +10,8 @@ describe('Endpoints', () => {
     [Endpoints.experience, '/experience'],
     [Endpoints.education, '/education'],
     [Endpoints.services, '/services'],
+    [Endpoints.messages, '/messages'],
+    [Endpoints.health, '/health'],
     [Endpoints.projects(), '/projects?pageSize=100'],
     [Endpoints.projects(''), '/projects?pageSize=100'],
     [Endpoints.projects('flutter-apps'), '/projects?pageSize=100&category=flutter-apps'],

@@ -29,8 +29,8 @@ export function isOpenableAddress(address: string): boolean {
  * missing or would resolve to anything but an http(s) address or the page's
  * own origin.
  */
-export function safeMediaSrc(path: unknown): string | undefined {
-  if (typeof path !== 'string' || path === '') return undefined;
+export function safeMediaSrc(path: string | undefined): string | undefined {
+  if (!path) return undefined;
   const address = resolveMediaUrl(path);
   const scheme = schemeOf(address);
   return scheme === 'http:' || scheme === 'https:' || scheme === location.protocol ? address : undefined;
