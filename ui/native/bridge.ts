@@ -2,6 +2,7 @@
 // window.__HOST_BRIDGE__ before the page's own script runs; an ordinary
 // browser has no such property.
 import { readAppInfo, readOpenFailure, type AppInfo } from './answers';
+import { COMMANDS, EVENTS } from './contract';
 
 /** An event the host (or the page) emits through the bridge. */
 export interface HostEvent {
@@ -46,12 +47,12 @@ export async function invokeCommand<T = unknown>(
  * sees only `url`.
  */
 export async function openUrl(url: string, withApp?: string): Promise<void> {
-  await invokeCommand('opener.open_url', { url, with: withApp });
+  await invokeCommand(COMMANDS.openUrl, { url, with: withApp });
 }
 
 /** The host's version and platform; undefined when its answer is no object. Rejects as the host does. */
 export async function appInfo(): Promise<AppInfo | undefined> {
-  return readAppInfo(await invokeCommand('app_info'));
+  return readAppInfo(await invokeCommand(COMMANDS.appInfo));
 }
 
 /**
@@ -60,7 +61,7 @@ export async function appInfo(): Promise<AppInfo | undefined> {
  * undefined without a bridge that emits events, as nothing is reported then.
  */
 export function onHostOpenFailure(show: (address: string) => void): (() => void) | undefined {
-  return window.__HOST_BRIDGE__?.events?.listen('open-failed', ({ payload }) => {
+  return window.__HOST_BRIDGE__?.events?.listen(EVENTS.openFailed, ({ payload }) => {
     const address = readOpenFailure(payload);
     if (address !== undefined) show(address);
   });

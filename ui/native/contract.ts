@@ -5,9 +5,9 @@
  */
 import contract from '../../host/src/core/bridge_contract.json';
 
-export const Command = contract.commands;
-export const HostEvent = contract.events;
-export const HostText = contract.texts;
+export const COMMANDS = contract.commands;
+export const EVENTS = contract.events;
+export const TEXTS = contract.texts;
 
 /** The URL schemes (as `URL.protocol` spells them, "https:") the host opens outside the page. */
 export const OPENABLE_SCHEMES: ReadonlySet<string> = new Set(

@@ -9,6 +9,7 @@ import {
   type DownloadRecord,
 } from './answers';
 import { invokeCommand } from './bridge';
+import { COMMANDS, EVENTS } from './contract';
 
 export interface DownloadArgs {
   url: string;
@@ -21,17 +22,17 @@ export interface DownloadArgs {
 
 /** Downloads and verifies; rejects with the host's text (mismatch, failure, cancel). */
 export async function startDownload(args: DownloadArgs): Promise<DownloadedFile> {
-  return readDownloadedFile(await invokeCommand('download.start', { ...args }));
+  return readDownloadedFile(await invokeCommand(COMMANDS.downloadStart, { ...args }));
 }
 
 /** Cancels the running download of `url`; nothing happens when there is none. */
 export async function cancelDownload(url: string): Promise<void> {
-  await invokeCommand('download.cancel', { url });
+  await invokeCommand(COMMANDS.downloadCancel, { url });
 }
 
 /** Shows `path` selected in the file manager. */
 export async function revealInFolder(path: string): Promise<void> {
-  await invokeCommand('opener.reveal_item_in_dir', { path });
+  await invokeCommand(COMMANDS.revealItemInDir, { path });
 }
 
 // Every download row on a page asks at mount; they share the one call in
@@ -40,7 +41,7 @@ let listing: Promise<DownloadRecord[]> | undefined;
 
 /** The downloads the host remembers; none when it gives no list or fails. */
 export function listDownloads(): Promise<DownloadRecord[]> {
-  return (listing ??= invokeCommand('download.list', {})
+  return (listing ??= invokeCommand(COMMANDS.downloadList, {})
     .then(readDownloadList, () => [])
     .finally(() => (listing = undefined)));
 }
@@ -55,7 +56,7 @@ export function findRecord(records: DownloadRecord[], url: string, sha256: strin
 export function onDownloadProgress(url: string, handler: (progress: DownloadProgress) => void): () => void {
   const events = window.__HOST_BRIDGE__?.events;
   if (!events) return () => {};
-  return events.listen('download-progress', ({ payload }) => {
+  return events.listen(EVENTS.downloadProgress, ({ payload }) => {
     const progress = readDownloadProgress(payload);
     if (progress?.url === url) handler(progress);
   });

@@ -15,8 +15,9 @@ import {
 import { SHA256_HEX } from './CopyChecksum';
 import { openExternal } from './openExternal';
 import { formatFileSize } from './text';
+import { TEXTS } from '../../native/contract';
 
-const CANCELLED = 'Download cancelled';
+const CANCELLED = TEXTS.downloadCancelled;
 
 // `resume` is the Resume button's text, present while the host keeps a
 // partial file of this release.
