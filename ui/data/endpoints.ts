@@ -21,8 +21,13 @@ export const PAGE_SIZE = 100;
 export const Endpoints = {
   profile: '/profile',
   categories: '/categories',
-  /** The first page of projects, of one category when a non-empty slug is given (inserted as is). */
-  projects: (category?: string) => `/projects?pageSize=${PAGE_SIZE}` + (category ? '&category=' + category : ''),
+  /**
+   * The first page of projects, of one category when a non-empty slug is
+   * given. The slug comes from the API, so it is encoded: "&" or "#" in it
+   * must not add parameters to the request or cut it short.
+   */
+  projects: (category?: string) =>
+    `/projects?pageSize=${PAGE_SIZE}` + (category ? '&category=' + encodeSlug(category) : ''),
   project: (slug: string) => '/projects/' + encodeSlug(slug),
   releases: `/releases?pageSize=${PAGE_SIZE}`,
   skills: '/skills',
