@@ -92,8 +92,7 @@ std::optional<Reply> AnswerWindowQuery(std::string_view command, const WindowQue
 
 // download.start answers once the file is verified; download.cancel and
 // download.list at once.
-std::optional<BridgeOutcome> HandleDownloadCommand(std::string_view id,
-                                                   const nlohmann::json& args,
+std::optional<BridgeOutcome> HandleDownloadCommand(std::string_view id, const nlohmann::json& args,
                                                    Downloads& downloads) {
   if (id == contract::kDownloadStartCommand) {
     Result<DownloadRequest> request = ParseDownloadStartArgs(args);
@@ -193,8 +192,7 @@ BridgeOutcome BridgeRouter::HandleFamilyCommand(std::string_view id, std::string
         });
   }
   if (family == "download" && caller.downloads != nullptr) {
-    if (std::optional<BridgeOutcome> outcome =
-            HandleDownloadCommand(id, args, *caller.downloads)) {
+    if (std::optional<BridgeOutcome> outcome = HandleDownloadCommand(id, args, *caller.downloads)) {
       return *std::move(outcome);
     }
   }
