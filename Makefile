@@ -58,8 +58,8 @@ test-e2e:
 # The package's program starts offline, on a loopback of its own: the release
 # page would otherwise reach for the public API.
 test-package: package
-	host/tests/integration/private-loopback xvfb-run -a -s "-screen 0 1920x1080x24" \
-	  dbus-run-session -- python3 packaging/tests/package_test.py build/package
+	host/tests/integration/private-loopback host/tests/integration/run-contained \
+	  dbus-run-session -- xvfb-run -a -s "-screen 0 1920x1080x24" python3 packaging/tests/package_test.py build/package
 
 # Every fuzz target for 15 s over its seed corpus: a crash found once stays found.
 test-fuzz:
