@@ -14,7 +14,7 @@
 #include <thread>
 #include <utility>
 
-#include "core/host_variables.h"
+#include "core/host_environment.h"
 #include "shell/gtk/app_menu.h"
 #include "shell/gtk/close_settle.h"
 #include "shell/gtk/configured_window.h"
