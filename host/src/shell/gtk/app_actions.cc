@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "core/window_state.h"
+#include "core/stored_geometry.h"
 #include "shell/gtk/app_menu.h"
 #include "shell/gtk/close_settle.h"
 #include "shell/gtk/configured_window.h"
