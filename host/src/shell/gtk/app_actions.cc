@@ -191,7 +191,7 @@ constexpr AppAction kActions[] = {
      Menu::kHelp,
      0,
      ShowShortcutsWindow},
-    {"website", "_Website", {nullptr}, Menu::kHelp, 0, OpenWebsite},
+    {"website", "_Website", {nullptr}, Menu::kHelp, 0, OpenWebsite, /*hands_off=*/true},
     {"about", "_About", {nullptr}, Menu::kHelp, 0, ShowAbout},
 };
 

@@ -16,6 +16,9 @@ constexpr const char* kContextKey = "av-context";
 // Each action carries its row; GTK passes the application as user data.
 void RunRow(GSimpleAction* action, GVariant*, gpointer app) noexcept {
   const auto* row = static_cast<const AppAction*>(g_object_get_data(G_OBJECT(action), "av-row"));
+  if (row->hands_off && !AllowHandOff(DetailedName(*row).c_str())) {
+    return;
+  }
   row->run(GTK_APPLICATION(app));
 }
 
@@ -98,7 +101,7 @@ void ShowAboutDialog(GtkApplication* app) noexcept {
 void OpenWebsite(GtkApplication* app) noexcept {
   const auto* open =
       static_cast<const BrowserOpener*>(g_object_get_data(G_OBJECT(app), kOpenerKey));
-  if (open != nullptr && *open && AllowHandOff("app.website")) {
+  if (open != nullptr && *open) {
     (*open)(kWebsite);
   }
 }
