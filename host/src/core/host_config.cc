@@ -1,9 +1,5 @@
 #include "core/host_config.h"
 
-#include <glib.h>
-
-#include <charconv>
-
 #include "core/content_security_policy.h"
 
 namespace av {
@@ -41,112 +37,7 @@ PolicyOrigins Origins() {
   return origins;
 }
 
-bool IsHostNameChar(char c) {
-  return g_ascii_isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~';
-}
-
-bool IsIpv6Char(char c) { return g_ascii_isxdigit(c) || c == ':' || c == '.'; }
-
-Error BadUrl(std::string_view text, std::string_view reason) {
-  return Error{"invalid URL \"" + std::string(text) + "\": " + std::string(reason)};
-}
-
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    c = g_ascii_tolower(c);
-  }
-  return lower;
-}
-
 }  // namespace
-
-Result<ParsedUrl> ParseUrl(std::string_view text) {
-  ParsedUrl url;
-  std::size_t colon = text.find("://");
-  if (colon == std::string_view::npos || colon == 0) {
-    return BadUrl(text, "no scheme");
-  }
-  std::string_view scheme = text.substr(0, colon);
-  if (!g_ascii_isalpha(scheme[0])) {
-    return BadUrl(text, "scheme must start with a letter");
-  }
-  for (char c : scheme) {
-    if (!g_ascii_isalnum(c) && c != '+' && c != '-' && c != '.') {
-      return BadUrl(text, "bad character in scheme");
-    }
-  }
-  url.scheme = Lower(scheme);
-
-  std::string_view rest = text.substr(colon + 3);
-  std::size_t slash = rest.find('/');
-  std::string_view authority = rest.substr(0, slash);
-  std::string_view path = slash == std::string_view::npos ? "/" : rest.substr(slash);
-
-  std::string_view host = authority;
-  std::string_view port;
-  bool has_port = false;
-  if (!authority.empty() && authority[0] == '[') {
-    std::size_t close = authority.find(']');
-    if (close == std::string_view::npos) {
-      return BadUrl(text, "unclosed IPv6 literal");
-    }
-    host = authority.substr(0, close + 1);
-    for (char c : host.substr(1, host.size() - 2)) {
-      if (!IsIpv6Char(c)) {
-        return BadUrl(text, "bad character in IPv6 literal");
-      }
-    }
-    if (host.size() == 2) {
-      return BadUrl(text, "empty IPv6 literal");
-    }
-    std::string_view after = authority.substr(close + 1);
-    if (!after.empty()) {
-      if (after[0] != ':') {
-        return BadUrl(text, "unexpected text after the host");
-      }
-      has_port = true;
-      port = after.substr(1);
-    }
-  } else {
-    std::size_t port_colon = authority.find(':');
-    if (port_colon != std::string_view::npos) {
-      has_port = true;
-      port = authority.substr(port_colon + 1);
-      host = authority.substr(0, port_colon);
-    }
-    if (host.empty()) {
-      return BadUrl(text, "no host");
-    }
-    for (char c : host) {
-      if (!IsHostNameChar(c)) {
-        return BadUrl(text, "bad character in host");
-      }
-    }
-  }
-  url.host = Lower(host);
-
-  if (has_port) {
-    int value = 0;
-    auto [end, ec] = std::from_chars(port.data(), port.data() + port.size(), value);
-    bool digits_only = !port.empty();
-    for (char c : port) {
-      digits_only = digits_only && g_ascii_isdigit(c);
-    }
-    if (!digits_only || ec != std::errc() || end != port.data() + port.size() || value > 65535) {
-      return BadUrl(text, "bad port");
-    }
-    url.port = value;
-  }
-
-  for (char c : path) {
-    if (c <= ' ' || c == '\x7f') {
-      return BadUrl(text, "space or control character in path");
-    }
-  }
-  url.path = std::string(path);
-  return url;
-}
 
 Result<HostConfig> BuildHostConfigFrom(std::string_view dev_url) {
   Result<ParsedUrl> parsed_url = ParseUrl(dev_url);

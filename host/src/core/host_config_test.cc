@@ -115,51 +115,5 @@ TEST(HostConfigTest, OnlyAnApiHostNameIsResolvedAhead) {
   EXPECT_FALSE(BuildHostConfig().value().api_host.empty());
 }
 
-TEST(ParseUrlTest, AcceptsAbsoluteUrlsOnly) {
-  struct Good {
-    const char* text;
-    const char* scheme;
-    const char* host;
-    int port;
-    const char* path;
-  };
-  const Good kGood[] = {
-      {"http://localhost:1420/", "http", "localhost", 1420, "/"},
-      {"HTTPS://Example.dev", "https", "example.dev", -1, "/"},
-      {"http://127.0.0.1:0/a/b?c=d", "http", "127.0.0.1", 0, "/a/b?c=d"},
-      {"http://[::1]:8080/", "http", "[::1]", 8080, "/"},
-  };
-  for (const Good& g : kGood) {
-    Result<ParsedUrl> url = ParseUrl(g.text);
-    ASSERT_TRUE(url.ok()) << g.text << ": " << url.error().message;
-    EXPECT_EQ(url.value().scheme, g.scheme);
-    EXPECT_EQ(url.value().host, g.host);
-    EXPECT_EQ(url.value().port, g.port);
-    EXPECT_EQ(url.value().path, g.path);
-  }
-  const char* kBad[] = {
-      "",
-      "localhost:1420",
-      "://x",
-      "1http://x/",
-      "http://",
-      "http://:80/",
-      "http://a:/",
-      "http://a:65536/",
-      "http://a:-1/",
-      "http://a:8o/",
-      "http://user@a/",
-      "http://a b/",
-      "http://a/b c",
-      "http://[::1/",
-      "http://[]/",
-      "http://[::1]x/",
-      "http://a/\n",
-  };
-  for (const char* text : kBad) {
-    EXPECT_FALSE(ParseUrl(text).ok()) << text;
-  }
-}
-
 }  // namespace
 }  // namespace av
