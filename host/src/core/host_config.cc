@@ -1,28 +1,25 @@
 #include "core/host_config.h"
 
+#include <string>
+
 #include "core/content_security_policy.h"
+#include "product_facts.h"
 
 namespace av {
 namespace {
 
-constexpr std::string_view kProductName = "Arin Vesk Portfolio";
-constexpr std::string_view kVersion = "1.0.0";
-constexpr std::string_view kIdentifier = "dev.arinvesk.portfolio";
 constexpr std::string_view kAuthors = "Arin Vesk <hello@arinvesk.dev>";
 constexpr std::string_view kDescription = "Arin Vesk portfolio desktop companion";
 constexpr std::string_view kPackageName = "arinvesk-portfolio-desktop";
-constexpr std::string_view kDevUrl = "http://localhost:1420/";
-// The API base the compiled page was built with (PAGE_API_BASE).
-constexpr std::string_view kPageApiBase = AV_PAGE_API_BASE;
 constexpr std::string_view kFrontendDist = "../dist";
 
 WindowConfig MainWindow() {
   WindowConfig window;
   window.label = "main";
   window.url = "index.html";
-  window.title = "Arin Vesk \u2014 Portfolio";
-  window.width = 1280;
-  window.height = 820;
+  window.title = std::string(product::kTitle);
+  window.width = product::kWindowWidth;
+  window.height = product::kWindowHeight;
   window.min_width = 960;
   window.min_height = 640;
   window.center = true;
@@ -37,21 +34,24 @@ PolicyOrigins Origins() {
   return origins;
 }
 
+// The page's development server, on this machine.
+std::string DevUrl() { return "http://localhost:" + std::to_string(product::kDevPort) + "/"; }
+
 }  // namespace
 
-Result<HostConfig> BuildHostConfigFrom(std::string_view dev_url) {
+Result<HostConfig> BuildHostConfigFrom(std::string_view dev_url, std::string_view page_api_base) {
   Result<ParsedUrl> parsed_url = ParseUrl(dev_url);
   if (!parsed_url.ok()) {
     return parsed_url.error();
   }
 
   HostConfig config;
-  config.identifier = std::string(kIdentifier);
+  config.identifier = std::string(product::kIdentifier);
   config.windows = {MainWindow()};
   config.content_security_policy = BuildPolicyText(Origins());
   config.dev_url = std::move(parsed_url).value();
   config.frontend_dist = std::string(kFrontendDist);
-  config.api_host = ApiHostToResolve(kPageApiBase);
+  config.api_host = ApiHostToResolve(page_api_base);
   return config;
 }
 
@@ -71,7 +71,9 @@ std::string ApiHostToResolve(std::string_view api_base) {
   return literal ? "" : host;
 }
 
-Result<HostConfig> BuildHostConfig() { return BuildHostConfigFrom(kDevUrl); }
+Result<HostConfig> BuildHostConfig(std::string_view page_api_base) {
+  return BuildHostConfigFrom(DevUrl(), page_api_base);
+}
 
 Result<PackageMetadata> BuildPackageMetadataFrom(std::string_view version) {
   Result<SemVer> parsed_version = ParseSemVer(version);
@@ -80,7 +82,7 @@ Result<PackageMetadata> BuildPackageMetadataFrom(std::string_view version) {
   }
 
   PackageMetadata package;
-  package.name = std::string(kProductName);
+  package.name = std::string(product::kName);
   package.version_text = std::string(version);
   package.version = std::move(parsed_version).value();
   package.authors = std::string(kAuthors);
@@ -89,6 +91,8 @@ Result<PackageMetadata> BuildPackageMetadataFrom(std::string_view version) {
   return package;
 }
 
-Result<PackageMetadata> BuildPackageMetadata() { return BuildPackageMetadataFrom(kVersion); }
+Result<PackageMetadata> BuildPackageMetadata() {
+  return BuildPackageMetadataFrom(product::kVersion);
+}
 
 }  // namespace av

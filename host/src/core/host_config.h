@@ -72,14 +72,17 @@ struct HostConfig {
   std::string api_host;                 // ApiHostToResolve() of the page's API base
 };
 
-// Builds the record from the constants of this build. Errors if a constant that
-// must parse (the version, the development URL) does not; the error names it.
-Result<HostConfig> BuildHostConfig();
+// Builds the record from the constants of this build (product_facts.h) and
+// `page_api_base`, the API base the compiled page was built with: the core
+// is built once for every base, so the compiled context passes it in.
+// Errors if a constant that must parse (the version, the development URL)
+// does not; the error names it.
+Result<HostConfig> BuildHostConfig(std::string_view page_api_base);
 Result<PackageMetadata> BuildPackageMetadata();
 
 // The same with the parsed constant given, so that a build whose constant does
 // not parse can be shown to fail.
-Result<HostConfig> BuildHostConfigFrom(std::string_view dev_url);
+Result<HostConfig> BuildHostConfigFrom(std::string_view dev_url, std::string_view page_api_base);
 Result<PackageMetadata> BuildPackageMetadataFrom(std::string_view version);
 
 // The host name in `api_base`, the URL the page's API requests start with,

@@ -6,8 +6,10 @@
 namespace av {
 namespace {
 
+constexpr std::string_view kApiBase = "http://localhost:4000/api/v1";
+
 TEST(HostConfigTest, HoldsTheProductsIdentityAndItsOneWindow) {
-  Result<HostConfig> built = BuildHostConfig();
+  Result<HostConfig> built = BuildHostConfig(kApiBase);
   ASSERT_TRUE(built.ok()) << built.error().message;
   const HostConfig& config = built.value();
   EXPECT_EQ(config.identifier, "dev.arinvesk.portfolio");
@@ -46,7 +48,7 @@ TEST(HostConfigTest, HoldsTheProductsIdentityAndItsOneWindow) {
 }
 
 TEST(HostConfigTest, PolicyAllowsThePageTheAPIsAndNoBridgeOrigin) {
-  Result<HostConfig> built = BuildHostConfig();
+  Result<HostConfig> built = BuildHostConfig(kApiBase);
   ASSERT_TRUE(built.ok());
   EXPECT_EQ(built.value().content_security_policy,
             "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; "
@@ -82,7 +84,7 @@ TEST(HostConfigTest, AConstantThatDoesNotParseIsAnError) {
       {"1.0.0", "http://localhost:99999/", "99999"},
   };
   for (const Case& c : kCases) {
-    Result<HostConfig> config = BuildHostConfigFrom(c.dev_url);
+    Result<HostConfig> config = BuildHostConfigFrom(c.dev_url, kApiBase);
     Result<PackageMetadata> package = BuildPackageMetadataFrom(c.version);
     ASSERT_FALSE(config.ok() && package.ok()) << c.version << " " << c.dev_url;
     const std::string& message = config.ok() ? package.error().message : config.error().message;
@@ -111,8 +113,8 @@ TEST(HostConfigTest, OnlyAnApiHostNameIsResolvedAhead) {
   for (const Case& c : kCases) {
     EXPECT_EQ(ApiHostToResolve(c.api_base), c.host) << c.api_base;
   }
-  // This build's page asks its own API base's host, which is a name.
-  EXPECT_FALSE(BuildHostConfig().value().api_host.empty());
+  // The configuration resolves the host of the page's API base it is given.
+  EXPECT_EQ(BuildHostConfig(kApiBase).value().api_host, "localhost");
 }
 
 }  // namespace

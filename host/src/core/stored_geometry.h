@@ -10,12 +10,13 @@
 #include <string_view>
 
 #include "core/result.h"
+#include "product_facts.h"
 
 namespace av {
 
 struct StoredGeometry {
-  int width = 1280;
-  int height = 820;
+  int width = product::kWindowWidth;
+  int height = product::kWindowHeight;
   // Where the window manager put the frame's corner; absent means centred.
   std::optional<int> x = {};
   std::optional<int> y = {};
