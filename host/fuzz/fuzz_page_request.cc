@@ -75,11 +75,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     __builtin_trap();
   }
   av::Result<av::ParsedUrl> parsed = av::ParseUrl(url);
-  if (parsed.ok() &&
-      (parsed.value().scheme.empty() || parsed.value().host.empty() ||
-       !IsLower(parsed.value().scheme) || !IsLower(parsed.value().host) ||
-       parsed.value().port < -1 || parsed.value().port > 65535 ||
-       !parsed.value().path.starts_with('/'))) {
+  if (parsed.ok() && (parsed.value().scheme.empty() || parsed.value().host.empty() ||
+                      !IsLower(parsed.value().scheme) || !IsLower(parsed.value().host) ||
+                      parsed.value().port < -1 || parsed.value().port > 65535 ||
+                      !parsed.value().path.starts_with('/'))) {
     __builtin_trap();
   }
   return 0;

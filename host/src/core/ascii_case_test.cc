@@ -15,7 +15,7 @@ TEST(AsciiCaseTest, FoldsOnlyAsciiLetters) {
   const Case kCases[] = {
       {"HTTPS", "https"},
       {"Script-SRC", "script-src"},
-      {"AbC09+-.@[`{", "abc09+-.@[`{"},  // the neighbours of A-Z and a-z stay
+      {"AbC09+-.@[`{", "abc09+-.@[`{"},            // the neighbours of A-Z and a-z stay
       {"\xC3\x89t\xC3\xA9", "\xC3\x89t\xC3\xA9"},  // É in UTF-8 is no ASCII letter
       {std::string_view("A\0B", 3), std::string_view("a\0b", 3)},
       {"", ""},

@@ -65,7 +65,7 @@ TEST(WithoutOriginTest, LeavesWhatTheUrlNamesOnItsOrigin) {
       {"app://localhost?x=1", "?x=1"},
       {"app://localhost#/projects", "#/projects"},
       {"other://user@elsewhere:99/a", "/a"},
-      {"a+b-c.d:rest", "rest"},              // a scheme without an authority
+      {"a+b-c.d:rest", "rest"},                // a scheme without an authority
       {"/assets/app.css", "/assets/app.css"},  // no scheme: a path already
       {"assets/app.css", "assets/app.css"},
       {"1app://x/y", "1app://x/y"},  // a scheme starts with a letter
