@@ -85,7 +85,11 @@ Result<ParsedUrl> ParseUrl(std::string_view text) {
            : !std::all_of(host.begin(), host.end(), IsHostNameChar)) {
     return BadUrl(text, "bad character in host");
   }
-  url.host = ipv6 ? "[" + AsciiLower(host) + "]" : AsciiLower(host);
+  url.host = AsciiLower(host);
+  if (ipv6) {
+    url.host.insert(url.host.begin(), '[');
+    url.host.push_back(']');
+  }
   url.port = pieces.port;
   url.path = *pieces.path == '\0' ? "/" : pieces.path;
   if (pieces.query != nullptr) {
