@@ -50,8 +50,9 @@ Result<ParsedUrl> ParseUrl(std::string_view text) {
   const std::string owned(text);
   UriPieces pieces;
   GError* error = nullptr;
-  // ENCODED: escapes stay as written, and a host is never decoded into
-  // something else. g_uri_split() does not remove dot segments.
+  // ENCODED: escapes in the path, query and fragment stay as written (GUri
+  // still decodes a host, which must then be a plain name or address).
+  // g_uri_split() does not remove dot segments.
   if (!g_uri_split(owned.c_str(), G_URI_FLAGS_ENCODED, &pieces.scheme, &pieces.userinfo,
                    &pieces.host, &pieces.port, &pieces.path, &pieces.query, &pieces.fragment,
                    &error)) {

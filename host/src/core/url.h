@@ -21,7 +21,8 @@ struct ParsedUrl {
 // name (letters, digits, "-", ".", "_", "~"), IPv4 address or bracketed IPv6
 // literal and a port of 0..65535. Errors, naming `text` and the reason, on
 // anything else: no scheme or host, user info, a byte that is not printable
-// ASCII (spaces and control characters included). Escapes stay as written.
+// ASCII (spaces and control characters included), a malformed %-escape.
+// Escapes in the path, query and fragment stay as written.
 Result<ParsedUrl> ParseUrl(std::string_view text);
 
 // `url` without its "scheme:" and, after that, its "//authority": what it
