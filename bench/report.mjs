@@ -1,14 +1,17 @@
 // Turns the raw outputs of one `make bench` run into build/bench/results.json
 // (every figure with its budget and verdict) and a Markdown table on stdout.
+// With --results, the table also replaces the run in that Markdown file; the
+// notes below its marker line are written by hand and kept.
 //
-// node bench/report.mjs --dir build/bench --load-before "a b c"
+// node bench/report.mjs --dir build/bench --load-before "a b c" [--results bench/RESULTS.md]
+import { execFileSync } from 'node:child_process';
 import { readFileSync, statSync, writeFileSync } from 'node:fs';
 import { cpus, loadavg } from 'node:os';
 import { join } from 'node:path';
 import { parseArgs } from 'node:util';
 
 const { values: options } = parseArgs({
-  options: { dir: { type: 'string' }, 'load-before': { type: 'string' } },
+  options: { dir: { type: 'string' }, 'load-before': { type: 'string' }, results: { type: 'string' } },
 });
 const dir = options.dir;
 
@@ -376,3 +379,45 @@ const lines = [
     `${results.machine.loadAverageAfter} after the run (1, 5, 15 min).`,
 ];
 console.log(lines.join('\n'));
+if (options.results) writeResults(options.results, lines);
+
+// The commit the figures belong to, and whether the tree differed from it.
+function measuredCommit() {
+  try {
+    const git = (...args) => execFileSync('git', args, { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
+    const commit = git('rev-parse', '--short', 'HEAD').trim();
+    return git('status', '--porcelain', '--untracked-files=no').trim() ? `${commit} with local changes` : commit;
+  } catch {
+    return 'unknown (not a git checkout)';
+  }
+}
+
+function writeResults(path, table) {
+  const marker = '<!-- Notes: written by hand; `make bench` keeps everything below this line. -->';
+  let notes = '';
+  try {
+    const previous = readFileSync(path, 'utf8');
+    const at = previous.indexOf(marker);
+    if (at >= 0) notes = previous.slice(at + marker.length).replace(/^\n+/, '');
+  } catch {
+    // No earlier results: the notes start empty.
+  }
+  const runs = ['BENCH_RUNS', 'BENCH_IDLE_RUNS', 'BENCH_FLOOD_RUNS', 'BENCH_DOWNLOAD_RUNS']
+    .filter((name) => process.env[name])
+    .map((name) => `\`${name}=${process.env[name]}\``);
+  const text = [
+    '# Benchmark results',
+    '',
+    'The last `make bench` run, which rewrites this table; the README says how each figure is measured.',
+    '',
+    `Run at ${results.generatedAt} on commit ${measuredCommit()}` +
+      (runs.length ? ` (${runs.join(', ')}; other counts at their defaults).` : ' (default run counts).'),
+    '',
+    ...table,
+    '',
+    marker,
+    '',
+    notes,
+  ].join('\n');
+  writeFileSync(path, text.replace(/\n*$/, '\n'));
+}

@@ -1,25 +1,30 @@
 // GET /skills, /experience and /education: the career records.
 import { Endpoints } from './endpoints';
-import { identifierOf, listOf, numberOf, optionalText, recordOf, textOf } from './lenient';
+import { identifierOf, listOf, numberOf, recordOf, scalarTextOrAbsent, scalarTextOrEmpty } from './lenient';
 import { useResource } from './loader';
 import type { EducationEntry, ExperienceEntry, Skill } from './model';
 
 export function readSkill(value: unknown): Skill {
   const r = recordOf(value) ?? {};
-  return { id: identifierOf(r.id), name: textOf(r.name), group: textOf(r.group), level: numberOf(r.level) };
+  return {
+    id: identifierOf(r.id),
+    name: scalarTextOrEmpty(r.name),
+    group: scalarTextOrEmpty(r.group),
+    level: numberOf(r.level),
+  };
 }
 
 export function readExperienceEntry(value: unknown): ExperienceEntry {
   const r = recordOf(value) ?? {};
   return {
     id: identifierOf(r.id),
-    company: textOf(r.company),
-    title: textOf(r.title),
-    startDate: optionalText(r.startDate),
-    endDate: optionalText(r.endDate),
+    company: scalarTextOrEmpty(r.company),
+    title: scalarTextOrEmpty(r.title),
+    startDate: scalarTextOrAbsent(r.startDate),
+    endDate: scalarTextOrAbsent(r.endDate),
     isCurrent: r.isCurrent === true,
-    description: optionalText(r.description),
-    highlights: listOf(r.highlights).map(textOf),
+    description: scalarTextOrAbsent(r.description),
+    highlights: listOf(r.highlights).map(scalarTextOrEmpty),
   };
 }
 
@@ -27,13 +32,13 @@ export function readEducationEntry(value: unknown): EducationEntry {
   const r = recordOf(value) ?? {};
   return {
     id: identifierOf(r.id),
-    degree: textOf(r.degree),
-    field: optionalText(r.field),
-    institution: textOf(r.institution),
-    location: optionalText(r.location),
-    startDate: optionalText(r.startDate),
-    endDate: optionalText(r.endDate),
-    grade: optionalText(r.grade),
+    degree: scalarTextOrEmpty(r.degree),
+    field: scalarTextOrAbsent(r.field),
+    institution: scalarTextOrEmpty(r.institution),
+    location: scalarTextOrAbsent(r.location),
+    startDate: scalarTextOrAbsent(r.startDate),
+    endDate: scalarTextOrAbsent(r.endDate),
+    grade: scalarTextOrAbsent(r.grade),
   };
 }
 

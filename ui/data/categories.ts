@@ -1,6 +1,6 @@
 // GET /categories: the project categories.
 import { Endpoints } from './endpoints';
-import { identifierOf, listOf, numberOf, recordOf, textOf } from './lenient';
+import { identifierOf, listOf, numberOf, recordOf, scalarTextOrEmpty } from './lenient';
 import { useResource } from './loader';
 import type { Category } from './model';
 
@@ -8,8 +8,8 @@ export function readCategory(value: unknown): Category {
   const r = recordOf(value) ?? {};
   return {
     id: identifierOf(r.id),
-    slug: textOf(r.slug),
-    name: textOf(r.name),
+    slug: scalarTextOrEmpty(r.slug),
+    name: scalarTextOrEmpty(r.name),
     projectCount: numberOf(r.projectCount) ?? 0,
   };
 }

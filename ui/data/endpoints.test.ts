@@ -10,10 +10,13 @@ describe('Endpoints', () => {
     [Endpoints.experience, '/experience'],
     [Endpoints.education, '/education'],
     [Endpoints.services, '/services'],
+    [Endpoints.messages, '/messages'],
+    [Endpoints.health, '/health'],
     [Endpoints.projects(), '/projects?pageSize=100'],
     [Endpoints.projects(''), '/projects?pageSize=100'],
     [Endpoints.projects('flutter-apps'), '/projects?pageSize=100&category=flutter-apps'],
-    [Endpoints.projects('a b&c'), '/projects?pageSize=100&category=a b&c'],
+    [Endpoints.projects('a b&c'), '/projects?pageSize=100&category=a%20b%26c'],
+    [Endpoints.projects('x&pageSize=1#top'), '/projects?pageSize=100&category=x%26pageSize%3D1%23top'],
   ])('%s', (path, expected) => {
     expect(path).toBe(expected);
   });

@@ -15,15 +15,27 @@ export function encodeSlug(slug: string): string {
   return out;
 }
 
+/** How many items every list request asks for; the readers keep no more than this of a page. */
+export const PAGE_SIZE = 100;
+
 export const Endpoints = {
   profile: '/profile',
   categories: '/categories',
-  /** The first 100 projects, of one category when a non-empty slug is given (inserted as is). */
-  projects: (category?: string) => '/projects?pageSize=100' + (category ? '&category=' + category : ''),
+  /**
+   * The first page of projects, of one category when a non-empty slug is
+   * given. The slug comes from the API, so it is encoded: "&" or "#" in it
+   * must not add parameters to the request or cut it short.
+   */
+  projects: (category?: string) =>
+    `/projects?pageSize=${PAGE_SIZE}` + (category ? '&category=' + encodeSlug(category) : ''),
   project: (slug: string) => '/projects/' + encodeSlug(slug),
-  releases: '/releases?pageSize=100',
+  releases: `/releases?pageSize=${PAGE_SIZE}`,
   skills: '/skills',
   experience: '/experience',
   education: '/education',
   services: '/services',
+  /** POST: a contact message. */
+  messages: '/messages',
+  /** Answers when the API is up; Settings tests a base with it. */
+  health: '/health',
 } as const;

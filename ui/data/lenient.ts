@@ -3,7 +3,12 @@
  * API is outside the page's control, so the resource modules read every
  * member through these: an odd member becomes an empty or absent value of the
  * right type, never an error, and the views get records whose types hold.
+ *
+ * The text readers differ in two ways, and their names say both: whether a
+ * number or boolean counts (a "scalar" is written as text, a "string" must
+ * already be one), and what anything else gives ("" or undefined).
  */
+import { PAGE_SIZE } from './endpoints';
 import type { Identifier } from './model';
 
 /** The value when it is a list, otherwise an empty list. */
@@ -11,16 +16,21 @@ export function listOf<T = unknown>(value: unknown): T[] {
   return Array.isArray(value) ? (value as T[]) : [];
 }
 
-/** Text of a scalar (numbers and booleans as written); anything else gives "". */
-export function textOf(value: unknown): string {
+/** A string as is, a number or boolean as written; anything else gives "". */
+export function scalarTextOrEmpty(value: unknown): string {
   if (typeof value === 'string') return value;
   if (typeof value === 'number' || typeof value === 'boolean') return String(value);
   return '';
 }
 
-/** Like textOf, but absent, null and non-scalars give undefined. */
-export function optionalText(value: unknown): string | undefined {
-  return value === undefined || value === null || typeof value === 'object' ? undefined : textOf(value);
+/** A string as is, a number or boolean as written; anything else (absent, null, objects) gives undefined. */
+export function scalarTextOrAbsent(value: unknown): string | undefined {
+  return value === undefined || value === null || typeof value === 'object' ? undefined : scalarTextOrEmpty(value);
+}
+
+/** The value when it is a string; anything else, numbers too, gives undefined. */
+export function stringOrAbsent(value: unknown): string | undefined {
+  return typeof value === 'string' ? value : undefined;
 }
 
 /** A finite number, or undefined for anything else. */
@@ -39,19 +49,6 @@ export function recordOf(value: unknown): Record<string, unknown> | undefined {
 export function identifierOf(value: unknown): Identifier | undefined {
   return typeof value === 'string' || typeof value === 'number' ? value : undefined;
 }
-
-/** The value when it is a string, otherwise undefined. */
-export function stringOf(value: unknown): string | undefined {
-  return typeof value === 'string' ? value : undefined;
-}
-
-/** A list key for a record: its `id` when it has one, else its position. */
-export function keyOf(record: { id?: Identifier }, index: number): string {
-  return record.id === undefined ? `#${index}` : `${record.id}`;
-}
-
-/** A list page never carries more than this (every list request asks for pageSize=100). */
-export const PAGE_SIZE = 100;
 
 /** The `items` of a paged list, at most one page of them, whatever the API sent. */
 export function pageItems<T = unknown>(list: unknown): T[] {

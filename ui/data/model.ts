@@ -14,7 +14,7 @@ export type MediaPath = string;
 export type DateText = string;
 
 export interface PagedList<T> {
-  /** At most one page (PAGE_SIZE items). */
+  /** At most one page (PAGE_SIZE items, see endpoints.ts). */
   items: T[];
   /** All matching items on the server; may exceed items.length. Absent when not a number. */
   total?: number;

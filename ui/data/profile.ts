@@ -1,6 +1,6 @@
 // GET /profile: the owner's profile.
 import { Endpoints } from './endpoints';
-import { listOf, optionalText, recordOf, stringOf, textOf } from './lenient';
+import { listOf, recordOf, scalarTextOrAbsent, scalarTextOrEmpty, stringOrAbsent } from './lenient';
 import { useResource } from './loader';
 import { readMediaRef } from './media';
 import type { Profile } from './model';
@@ -16,14 +16,16 @@ export const UNREADABLE_PROFILE_TEXT = 'The API sent a profile this page could n
 export function readProfile(body: unknown): Profile {
   const r = recordOf(body);
   if (r === undefined) throw new Error(UNREADABLE_PROFILE_TEXT);
-  const cv = optionalText(recordOf(r.resume)?.url);
+  const cv = scalarTextOrAbsent(recordOf(r.resume)?.url);
   return {
-    fullName: textOf(r.fullName),
-    location: textOf(r.location),
-    bio: stringOf(r.bio) ?? '',
-    roles: listOf(r.roles).map(textOf),
-    expertise: listOf(r.expertise).map(textOf),
-    socials: Object.fromEntries(Object.entries(recordOf(r.socials) ?? {}).map(([name, v]) => [name, textOf(v)])),
+    fullName: scalarTextOrEmpty(r.fullName),
+    location: scalarTextOrEmpty(r.location),
+    bio: stringOrAbsent(r.bio) ?? '',
+    roles: listOf(r.roles).map(scalarTextOrEmpty),
+    expertise: listOf(r.expertise).map(scalarTextOrEmpty),
+    socials: Object.fromEntries(
+      Object.entries(recordOf(r.socials) ?? {}).map(([name, v]) => [name, scalarTextOrEmpty(v)]),
+    ),
     availableForWork: r.availableForWork === true,
     avatar: readMediaRef(r.avatar),
     resume: cv === undefined ? null : { url: cv },

@@ -1,6 +1,15 @@
 // GET /projects and GET /projects/<slug>: the project list and one project.
 import { Endpoints } from './endpoints';
-import { identifierOf, listOf, numberOf, optionalText, pageItems, recordOf, stringOf, textOf } from './lenient';
+import {
+  identifierOf,
+  listOf,
+  numberOf,
+  pageItems,
+  recordOf,
+  scalarTextOrAbsent,
+  scalarTextOrEmpty,
+  stringOrAbsent,
+} from './lenient';
 import { useResource } from './loader';
 import { readMediaRef } from './media';
 import type { GalleryItem, PagedList, ProjectDetail, ProjectSummary } from './model';
@@ -11,14 +20,14 @@ export function readProjectSummary(value: unknown): ProjectSummary {
   const category = recordOf(r.category);
   return {
     id: identifierOf(r.id),
-    slug: textOf(r.slug),
-    title: textOf(r.title),
-    summary: stringOf(r.summary),
-    category: category ? { name: textOf(category.name) } : null,
+    slug: scalarTextOrEmpty(r.slug),
+    title: scalarTextOrEmpty(r.title),
+    summary: stringOrAbsent(r.summary),
+    category: category ? { name: scalarTextOrEmpty(category.name) } : null,
     cover: readMediaRef(r.cover),
     technologies: listOf(r.technologies).map((t) => {
       const tech = recordOf(t) ?? {};
-      return { id: identifierOf(tech.id), name: textOf(tech.name) };
+      return { id: identifierOf(tech.id), name: scalarTextOrEmpty(tech.name) };
     }),
     featured: r.featured === true,
   };
@@ -26,15 +35,20 @@ export function readProjectSummary(value: unknown): ProjectSummary {
 
 function readGalleryItem(value: unknown): GalleryItem {
   const r = recordOf(value) ?? {};
-  return { id: identifierOf(r.id), kind: textOf(r.kind), url: stringOf(r.url) ?? '', alt: textOf(r.alt) };
+  return {
+    id: identifierOf(r.id),
+    kind: scalarTextOrEmpty(r.kind),
+    url: stringOrAbsent(r.url) ?? '',
+    alt: scalarTextOrEmpty(r.alt),
+  };
 }
 
 export function readProjectDetail(body: unknown): ProjectDetail {
   const r = recordOf(body) ?? {};
   return {
     ...readProjectSummary(r),
-    description: stringOf(r.description),
-    liveUrl: optionalText(r.liveUrl),
+    description: stringOrAbsent(r.description),
+    liveUrl: scalarTextOrAbsent(r.liveUrl),
     gallery: listOf(r.gallery).map(readGalleryItem),
     releases: listOf(r.releases).map(readRelease),
   };

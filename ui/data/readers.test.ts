@@ -1,10 +1,11 @@
 import { describe, expect, it } from 'vitest';
 import { readEducationEntry, readExperienceEntry, readSkill } from './career';
-import { readCategories } from './categories';
+import { readCategories, readCategory } from './categories';
 import { recordOf } from './lenient';
 import { readProfile, UNREADABLE_PROFILE_TEXT } from './profile';
-import { readProjectDetail, readProjectList } from './projects';
-import { readReleaseList } from './releases';
+import { readMediaRef } from './media';
+import { readProjectDetail, readProjectList, readProjectSummary } from './projects';
+import { readRelease, readReleaseList } from './releases';
 import { readService } from './services';
 
 // Every reader turns whatever the API sent into a record of its declared
@@ -190,5 +191,61 @@ describe('readers give empty values for odd bodies and members', () => {
     ],
   ] as const)('%o reads %j', (read: (v: unknown) => unknown, body, record) => {
     expect(read(body)).toEqual(record);
+  });
+});
+
+// What the views once guarded against themselves: each odd member becomes a
+// value of its declared type here, so the views can take the records as typed.
+describe('readers hand the views members of their declared type', () => {
+  it.each([
+    [
+      'a project with a number title, object summary and text technologies',
+      readProjectSummary,
+      { slug: 'odd', title: 42, summary: { x: 1 }, technologies: 'Go' },
+      { slug: 'odd', title: '42', summary: undefined, technologies: [] },
+    ],
+    [
+      'a project with markup in an object title, a number slug and odd cover and category',
+      readProjectSummary,
+      { title: { html: '<b>' }, slug: 5, summary: ['x'], category: { name: null }, cover: { url: 7 } },
+      { title: '', slug: '5', summary: undefined, category: { name: '' }, cover: null },
+    ],
+    ['a project featured "true"', readProjectSummary, { featured: 'true' }, { featured: false }],
+    ['no project at all', readProjectSummary, null, { slug: '', title: '', featured: false, technologies: [] }],
+    ['a paged list whose items are no list', readProjectList, { items: { 0: 'x' } }, { items: [] }],
+    ['a category with a text count', readCategory, { slug: 'd', projectCount: '4' }, { slug: 'd', projectCount: 0 }],
+    ['a category without a count', readCategory, { slug: 'c' }, { projectCount: 0 }],
+    ['a category with a null count', readCategory, { projectCount: null }, { projectCount: 0 }],
+    ['no category at all', readCategory, 7, { slug: '', name: '', projectCount: 0 }],
+    ['a skill with a number group', readSkill, { name: 'x', group: 7 }, { group: '7' }],
+    ['a skill with a null group', readSkill, { name: 'y', group: null }, { group: '' }],
+    [
+      'a release with a list project, an object version and number notes',
+      readRelease,
+      { project: [], version: {}, releaseNotes: 42 },
+      { project: null, version: '', releaseNotes: undefined },
+    ],
+    [
+      'a release whose checksum is a number',
+      readRelease,
+      { file: { checksumSha256: 42 } },
+      { file: { checksumSha256: '42', size: undefined, name: undefined } },
+    ],
+    ['a project whose description is a number', readProjectDetail, { description: 42 }, { description: undefined }],
+    ['a media reference with a null address', readMediaRef, { url: null }, null],
+    ['a media reference with a number address', readMediaRef, { url: 42 }, null],
+    ['a media reference whose address is a reference', readMediaRef, { url: { url: '/media/a.png' } }, null],
+    ['socials sent as a list', readProfile, { socials: ['https://x'] }, { socials: {} }],
+    ['socials without the member', readProfile, {}, { socials: {} }],
+    [
+      'a social address that is an object',
+      readProfile,
+      { socials: { github: { url: 'https://x' } } },
+      { socials: { github: '' } },
+    ],
+  ] as const)('%s', (_name, read: (body: unknown) => unknown, body, expected) => {
+    const record = read(body);
+    if (expected === null) expect(record).toBeNull();
+    else expect(record).toMatchObject(expected);
   });
 });

@@ -1,13 +1,25 @@
 // GET /releases: the application releases, newest first.
 import { Endpoints } from './endpoints';
-import { identifierOf, numberOf, optionalText, pageItems, recordOf, stringOf, textOf } from './lenient';
+import {
+  identifierOf,
+  numberOf,
+  pageItems,
+  recordOf,
+  scalarTextOrAbsent,
+  scalarTextOrEmpty,
+  stringOrAbsent,
+} from './lenient';
 import { useResource } from './loader';
 import type { PagedList, Release, ReleaseFile } from './model';
 
 function readFile(value: unknown): ReleaseFile | null {
   const r = recordOf(value);
   if (!r) return null;
-  return { size: numberOf(r.size), checksumSha256: optionalText(r.checksumSha256), name: optionalText(r.name) };
+  return {
+    size: numberOf(r.size),
+    checksumSha256: scalarTextOrAbsent(r.checksumSha256),
+    name: scalarTextOrAbsent(r.name),
+  };
 }
 
 export function readRelease(value: unknown): Release {
@@ -15,14 +27,15 @@ export function readRelease(value: unknown): Release {
   const project = recordOf(r.project);
   return {
     id: identifierOf(r.id),
-    platform: textOf(r.platform),
-    version: textOf(r.version),
-    releasedAt: typeof r.releasedAt === 'string' && r.releasedAt !== '' ? r.releasedAt : undefined,
-    downloadCount: textOf(r.downloadCount),
-    downloadUrl: optionalText(r.downloadUrl),
-    releaseNotes: stringOf(r.releaseNotes),
+    platform: scalarTextOrEmpty(r.platform),
+    version: scalarTextOrEmpty(r.version),
+    // An empty date is no date.
+    releasedAt: stringOrAbsent(r.releasedAt) || undefined,
+    downloadCount: scalarTextOrEmpty(r.downloadCount),
+    downloadUrl: scalarTextOrAbsent(r.downloadUrl),
+    releaseNotes: stringOrAbsent(r.releaseNotes),
     file: readFile(r.file),
-    project: project ? { title: textOf(project.title) } : null,
+    project: project ? { title: scalarTextOrEmpty(project.title) } : null,
   };
 }
 

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it } from 'vitest';
-import { hasHostBridge, invokeCommand, openUrl, type HostBridge } from './bridge';
+import { appInfo, hasHostBridge, invokeCommand, openUrl, type HostBridge } from './bridge';
 
 interface Call {
   name: string;
@@ -53,6 +53,27 @@ describe('invokeCommand', () => {
   it('rejects, rather than throwing, when there is no bridge', async () => {
     const pending = invokeCommand('app_info');
     await expect(pending).rejects.toBeInstanceOf(TypeError);
+  });
+});
+
+describe('appInfo', () => {
+  // Which answers count is in the reader's table (answers.test.ts).
+  it.each([
+    [
+      'the host answer',
+      { version: '1.0.0', os: 'linux', arch: 'x86_64' },
+      { version: '1.0.0', os: 'linux', arch: 'x86_64' },
+    ],
+    ['no object', 'linux', undefined],
+  ])('asks app_info and reads %s', async (_, answer, info) => {
+    const calls = installBridge(async () => answer);
+    await expect(appInfo()).resolves.toEqual(info);
+    expect(calls).toEqual([{ name: 'app_info', json: '{}', options: undefined }]);
+  });
+
+  it('rejects as the host does', async () => {
+    installBridge(async () => Promise.reject('Command app_info not found'));
+    await expect(appInfo()).rejects.toBe('Command app_info not found');
   });
 });
 

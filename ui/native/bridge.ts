@@ -1,6 +1,8 @@
 // The page's side of the host bridge. The desktop host installs
 // window.__HOST_BRIDGE__ before the page's own script runs; an ordinary
 // browser has no such property.
+import { readAppInfo, readOpenFailure, type AppInfo } from './answers';
+import { COMMANDS, EVENTS } from './contract';
 
 /** An event the host (or the page) emits through the bridge. */
 export interface HostEvent {
@@ -45,5 +47,22 @@ export async function invokeCommand<T = unknown>(
  * sees only `url`.
  */
 export async function openUrl(url: string, withApp?: string): Promise<void> {
-  await invokeCommand('opener.open_url', { url, with: withApp });
+  await invokeCommand(COMMANDS.openUrl, { url, with: withApp });
+}
+
+/** The host's version and platform; undefined when its answer is no object. Rejects as the host does. */
+export async function appInfo(): Promise<AppInfo | undefined> {
+  return readAppInfo(await invokeCommand(COMMANDS.appInfo));
+}
+
+/**
+ * Calls `show` with the address of each link whose hand-off the host's bridge
+ * reports as failed (its "open-failed" event); returns the unsubscriber, or
+ * undefined without a bridge that emits events, as nothing is reported then.
+ */
+export function onHostOpenFailure(show: (address: string) => void): (() => void) | undefined {
+  return window.__HOST_BRIDGE__?.events?.listen(EVENTS.openFailed, ({ payload }) => {
+    const address = readOpenFailure(payload);
+    if (address !== undefined) show(address);
+  });
 }

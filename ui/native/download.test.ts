@@ -1,13 +1,7 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import type { HostEvent } from './bridge';
-import {
-  listDownloads,
-  onDownloadProgress,
-  recordOf,
-  startDownload,
-  type DownloadProgress,
-  type DownloadRecord,
-} from './download';
+import type { DownloadProgress, DownloadRecord } from './answers';
+import { findRecord, listDownloads, onDownloadProgress, startDownload } from './download';
 import { installFakeHost } from './fakeHost';
 
 const SHA = 'ab'.repeat(32);
@@ -31,26 +25,9 @@ describe('listDownloads', () => {
   it.each([
     ['well-formed records', [VERIFIED, INTERRUPTED], [VERIFIED, INTERRUPTED]],
     ['an empty list', [], []],
-    [
-      'malformed entries among good ones',
-      [
-        null,
-        'x',
-        7,
-        { ...VERIFIED, state: 'partial' },
-        { ...VERIFIED, bytes: '2048' },
-        { ...VERIFIED, total: undefined },
-        { ...VERIFIED, time: null },
-        { ...VERIFIED, url: 5 },
-        { ...VERIFIED, sha256: null },
-        { ...VERIFIED, path: undefined },
-        INTERRUPTED,
-      ],
-      [INTERRUPTED],
-    ],
-    ['null', null, []],
+    // Every other odd answer and entry is in the reader's table (answers.test.ts).
+    ['malformed entries among good ones', [null, { ...VERIFIED, state: 'partial' }, INTERRUPTED], [INTERRUPTED]],
     ['an object', { records: [VERIFIED] }, []],
-    ['a text', '[]', []],
   ])('reads %s as typed records', async (_, answer, records) => {
     const host = installFakeHost();
     const listed = listDownloads();
@@ -84,7 +61,7 @@ describe('listDownloads', () => {
   });
 });
 
-describe('recordOf', () => {
+describe('findRecord', () => {
   const other = { ...VERIFIED, url: 'http://localhost:4000/files/b.tar.gz' };
   it.each([
     ['the same digest in upper case', [{ ...INTERRUPTED, sha256: SHA.toUpperCase() }], SHA, 'interrupted'],
@@ -94,7 +71,7 @@ describe('recordOf', () => {
     ['a record of another address only', [other], SHA, undefined],
     ['no records', [], SHA, undefined],
   ])('finds %s', (_, records, sha256, state) => {
-    expect(recordOf(records, URL_A, sha256)?.state).toBe(state);
+    expect(findRecord(records, URL_A, sha256)?.state).toBe(state);
   });
 });
 
@@ -107,7 +84,8 @@ describe('startDownload', () => {
     expect(host.argsOf('download.start')).toEqual([{ url: URL_A, sha256: SHA, label: 'Ledgerline 1.8.0' }]);
   });
 
-  it.each([null, {}, { path: 5 }, 'done'])('rejects with a clear text when the host answers %j', async (answer) => {
+  // The other answers without a file are in the reader's table (answers.test.ts).
+  it.each([null, { path: 5 }])('rejects with a clear text when the host answers %j', async (answer) => {
     const host = installFakeHost();
     const done = startDownload({ url: URL_A, sha256: SHA });
     await host.resolveStart(answer);
@@ -116,12 +94,8 @@ describe('startDownload', () => {
 });
 
 describe('onDownloadProgress', () => {
-  it.each([
-    ['missing', undefined, false],
-    ['true', true, true],
-    ['false', false, false],
-    ['a text', 'true', false],
-  ])('with reconnecting %s hands on reconnecting %s', (_, reconnecting, expected) => {
+  // Which payloads count, and how reconnecting is read, is in the reader's table (answers.test.ts).
+  it('hands on the read progress of its own address only', () => {
     const handlers: ((event: HostEvent) => void)[] = [];
     window.__HOST_BRIDGE__ = {
       invoke: async () => null,
@@ -129,7 +103,16 @@ describe('onDownloadProgress', () => {
     };
     const seen: DownloadProgress[] = [];
     onDownloadProgress(URL_A, (p) => seen.push(p));
-    handlers[0]({ event: 'download-progress', payload: { url: URL_A, received: 5, total: 10, reconnecting } });
-    expect(seen).toEqual([{ url: URL_A, received: 5, total: 10, reconnecting: expected }]);
+    for (const payload of [
+      { url: URL_A, received: 5, total: 10 },
+      { url: `${URL_A}.sig`, received: 1, total: 1 },
+      { url: URL_A, received: 'x', total: 10 },
+      { url: URL_A, received: 7, total: 10, reconnecting: true },
+    ])
+      handlers[0]({ event: 'download-progress', payload });
+    expect(seen).toEqual([
+      { url: URL_A, received: 5, total: 10, reconnecting: false },
+      { url: URL_A, received: 7, total: 10, reconnecting: true },
+    ]);
   });
 });

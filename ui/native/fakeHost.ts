@@ -4,6 +4,7 @@
 import { act, waitFor } from '@testing-library/preact';
 import type { HostBridge, HostEvent } from './bridge';
 import { listDownloads } from './download';
+import { COMMANDS, EVENTS } from './contract';
 
 export interface Call {
   name: string;
@@ -18,7 +19,7 @@ interface Open {
 export function installFakeHost() {
   const calls: Call[] = [];
   const listeners = new Map<string, Set<(event: HostEvent) => void>>();
-  const open: Record<string, Open[]> = { 'download.start': [], 'download.list': [] };
+  const open: Record<string, Open[]> = { [COMMANDS.downloadStart]: [], [COMMANDS.downloadList]: [] };
   const bridge: HostBridge = {
     invoke(name, args) {
       calls.push({ name, args });
@@ -52,13 +53,13 @@ export function installFakeHost() {
     /** The args of each call of `name`, in order. */
     argsOf: (name: string) => calls.filter((c) => c.name === name).map((c) => c.args),
     emit: (payload: unknown) =>
-      act(() => listeners.get('download-progress')?.forEach((h) => h({ event: 'download-progress', payload }))),
-    listenerCount: () => listeners.get('download-progress')?.size ?? 0,
-    resolveStart: (value: unknown) => settle('download.start', 'resolve', value),
-    rejectStart: (error: unknown) => settle('download.start', 'reject', error),
+      act(() => listeners.get(EVENTS.downloadProgress)?.forEach((h) => h({ event: EVENTS.downloadProgress, payload }))),
+    listenerCount: () => listeners.get(EVENTS.downloadProgress)?.size ?? 0,
+    resolveStart: (value: unknown) => settle(COMMANDS.downloadStart, 'resolve', value),
+    rejectStart: (error: unknown) => settle(COMMANDS.downloadStart, 'reject', error),
     // Joining the call still in flight returns after every earlier caller has
     // taken the answer, so the page shows it by the time this resolves.
-    answerList: (answer: unknown) => settle('download.list', 'resolve', answer, listDownloads),
-    failList: (error: unknown) => settle('download.list', 'reject', error, listDownloads),
+    answerList: (answer: unknown) => settle(COMMANDS.downloadList, 'resolve', answer, listDownloads),
+    failList: (error: unknown) => settle(COMMANDS.downloadList, 'reject', error, listDownloads),
   };
 }

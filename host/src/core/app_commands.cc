@@ -1,5 +1,6 @@
 #include "core/app_commands.h"
 
+#include "core/bridge_contract.h"
 #include "core/semver.h"
 
 namespace av {
@@ -13,7 +14,7 @@ std::string AppInfoJson(const PackageMetadata& package) {
 }
 
 bool DispatchAppCommand(const PackageMetadata& package, const AppCall& call) {
-  if (call.name != "app_info") {
+  if (call.name != contract::kAppInfoCommand) {
     return false;
   }
   // Arguments are ignored: app_info takes none, and extra ones do no harm.

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/app_commands.h"
+#include "core/bridge_contract.h"
 #include "core/bridge_message.h"
 #include "core/bridge_script.h"
 #include "core/command_id.h"
@@ -91,10 +92,9 @@ std::optional<Reply> AnswerWindowQuery(std::string_view command, const WindowQue
 
 // download.start answers once the file is verified; download.cancel and
 // download.list at once.
-std::optional<BridgeOutcome> HandleDownloadCommand(std::string_view command,
-                                                   const nlohmann::json& args,
+std::optional<BridgeOutcome> HandleDownloadCommand(std::string_view id, const nlohmann::json& args,
                                                    Downloads& downloads) {
-  if (command == "start") {
+  if (id == contract::kDownloadStartCommand) {
     Result<DownloadRequest> request = ParseDownloadStartArgs(args);
     if (!request.ok()) {
       return Reply::Failure(request.error().message);
@@ -104,7 +104,7 @@ std::optional<BridgeOutcome> HandleDownloadCommand(std::string_view command,
       downloads.Start(std::move(request), std::move(answer));
     }};
   }
-  if (command == "cancel") {
+  if (id == contract::kDownloadCancelCommand) {
     Result<std::string> url = ParseDownloadCancelArgs(args);
     if (!url.ok()) {
       return Reply::Failure(url.error().message);
@@ -112,7 +112,7 @@ std::optional<BridgeOutcome> HandleDownloadCommand(std::string_view command,
     downloads.Cancel(url.value());
     return Reply::Json("null");
   }
-  if (command == "list") {
+  if (id == contract::kDownloadListCommand) {
     return downloads.List();
   }
   return std::nullopt;
@@ -171,7 +171,7 @@ BridgeOutcome BridgeRouter::HandleFamilyCommand(std::string_view id, std::string
                                                 std::string_view command,
                                                 const nlohmann::json& args,
                                                 const BridgeCaller& caller) const {
-  if (family == "opener" && command == "open_url") {
+  if (id == contract::kOpenUrlCommand) {
     Result<OpenUrlRequest> request = ParseOpenUrlArgs(args);
     if (!request.ok()) {
       return Reply::Failure(request.error().message);
@@ -179,7 +179,7 @@ BridgeOutcome BridgeRouter::HandleFamilyCommand(std::string_view id, std::string
     return OffMainThread(*runner_, OpenUrlWork(settings_.grant.opener_scope, settings_.url_launcher,
                                                std::move(request).value()));
   }
-  if (family == "opener" && command == "reveal_item_in_dir") {
+  if (id == contract::kRevealItemInDirCommand) {
     Result<std::string> path = ParseRevealArgs(args);
     if (!path.ok()) {
       return Reply::Failure(path.error().message);
@@ -192,8 +192,7 @@ BridgeOutcome BridgeRouter::HandleFamilyCommand(std::string_view id, std::string
         });
   }
   if (family == "download" && caller.downloads != nullptr) {
-    if (std::optional<BridgeOutcome> outcome =
-            HandleDownloadCommand(command, args, *caller.downloads)) {
+    if (std::optional<BridgeOutcome> outcome = HandleDownloadCommand(id, args, *caller.downloads)) {
       return *std::move(outcome);
     }
   }

@@ -25,6 +25,10 @@ constexpr std::string_view kMessageEncoder =
     "return '{\"key\":' + k + ',\"cmd\":' + c + ',\"args\":' + a + '}'; }; "
     "})(JSON.stringify, TypeError)";
 
+// Slots read "$$NAME$$": a valid identifier, so the template stays plain
+// JavaScript that the formatter and the type checker read as it is.
+constexpr std::string_view kSlotMark = "$$";
+
 std::string JsonStringLiteral(std::string_view value) {
   // ASCII-only output keeps the literal valid whatever the script's encoding.
   return nlohmann::json(std::string(value))
@@ -35,16 +39,16 @@ std::string JsonStringLiteral(std::string_view value) {
 
 std::string RenderBridgeScript(std::string_view template_text, const BridgeScriptFill& fill) {
   const std::array<std::pair<std::string_view, std::string>, 4> slots = {{
-      {"%%ENCODE%%", fill.encoder},
-      {"%%OS%%", JsonStringLiteral(fill.os)},
-      {"%%STREAM_COMMAND%%", JsonStringLiteral(fill.stream_command)},
-      {"%%KEY%%", JsonStringLiteral(fill.key)},
+      {"$$ENCODE$$", fill.encoder},
+      {"$$OS$$", JsonStringLiteral(fill.os)},
+      {"$$STREAM_COMMAND$$", JsonStringLiteral(fill.stream_command)},
+      {"$$KEY$$", JsonStringLiteral(fill.key)},
   }};
   std::string out;
   out.reserve(template_text.size() + 128);
   std::size_t pos = 0;
   while (pos < template_text.size()) {
-    std::size_t next = template_text.find("%%", pos);
+    std::size_t next = template_text.find(kSlotMark, pos);
     if (next == std::string_view::npos) {
       break;
     }
@@ -60,8 +64,8 @@ std::string RenderBridgeScript(std::string_view template_text, const BridgeScrip
       }
     }
     if (!filled) {
-      out += "%%";
-      pos = next + 2;
+      out += kSlotMark;
+      pos = next + kSlotMark.size();
     }
   }
   if (pos < template_text.size()) {

@@ -24,9 +24,9 @@ struct BridgeScriptFill {
   std::string key = {};
 };
 
-// Replaces each %%ENCODE%%, %%OS%%, %%STREAM_COMMAND%% and %%KEY%% of
+// Replaces each $$ENCODE$$, $$OS$$, $$STREAM_COMMAND$$ and $$KEY$$ of
 // `template_text` in one pass, so text inside a filled value is never read as
-// a slot. Any other %%NAME%% is left as it is.
+// a slot. Any other $$NAME$$ is left as it is.
 std::string RenderBridgeScript(std::string_view template_text, const BridgeScriptFill& fill);
 
 // The compiled template rendered with this build's encoder, kBuildOs,

@@ -13,10 +13,10 @@
   'use strict';
   if ('__HOST_BRIDGE__' in window) return;
 
-  const encode = %%ENCODE%%;
-  const os = %%OS%%;
-  const streamCommand = %%STREAM_COMMAND%%;
-  const key = %%KEY%%;
+  const encode = $$ENCODE$$;
+  const os = $$OS$$;
+  const streamCommand = $$STREAM_COMMAND$$;
+  const key = $$KEY$$;
 
   const apply = Reflect.apply;
   const bind = Function.prototype.bind;
@@ -51,7 +51,7 @@
   // the host's failure text. A call the host does not answer (a message it
   // dropped) never settles.
   function invoke(cmd, args = {}, options) {
-    void options;  // accepted for callers that pass it; nothing here uses it
+    void options; // accepted for callers that pass it; nothing here uses it
     return new PromiseCtor((resolve, reject) => {
       if (!post) {
         reject('host bridge is not available');
@@ -146,8 +146,9 @@
 
   // The URL opener's link-click handler. It runs in the bubbling phase, after
   // the page's own handlers, and opens outside links in the default browser.
-  // When the host cannot open one, it emits "open-failed" with { url, message }.
-  const openableSchemes = freeze(['http:', 'https:', 'mailto:', 'tel:']);
+  // When the host cannot open one, it emits the open-failed event with
+  // { url, message }.
+  const openableSchemes = freeze($$OPENABLE_SCHEMES$$);
 
   // SVG anchors expose href and target as animated strings.
   function attributeText(value) {
@@ -188,8 +189,8 @@
     const href = url.href;
     // The user clicked and expects something to happen: a failed hand-off is
     // announced on the bridge's own events, where the page can show it.
-    call(then, invoke('opener.open_url', { url: href }), undefined, (message) =>
-      emit('open-failed', { url: href, message }),
+    call(then, invoke($$OPEN_URL_COMMAND$$, { url: href }), undefined, (message) =>
+      emit($$OPEN_FAILED_EVENT$$, { url: href, message }),
     );
   });
 })();

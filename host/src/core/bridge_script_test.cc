@@ -16,7 +16,7 @@ std::size_t Count(std::string_view text, std::string_view part) {
 
 TEST(BridgeScriptTest, FillsEachSlotAsAJsonStringLiteral) {
   std::string out = RenderBridgeScript(
-      "e=%%ENCODE%%;o=%%OS%%;s=%%STREAM_COMMAND%%;k=%%KEY%%;k2=%%KEY%%;x=%%OTHER%%;p=100%",
+      "e=$$ENCODE$$;o=$$OS$$;s=$$STREAM_COMMAND$$;k=$$KEY$$;k2=$$KEY$$;x=$$OTHER$$;p=100%;d=$x$",
       BridgeScriptFill{.encoder = "JSON.stringify",
                        .os = "linux",
                        .stream_command = "__stream",
@@ -24,13 +24,13 @@ TEST(BridgeScriptTest, FillsEachSlotAsAJsonStringLiteral) {
   EXPECT_EQ(out,
             "e=JSON.stringify;o=\"linux\";s=\"__stream\";"
             "k=\"a\\\"b\\\\c</script>\\n\\u2028\";k2=\"a\\\"b\\\\c</script>\\n\\u2028\";"
-            "x=%%OTHER%%;p=100%");
+            "x=$$OTHER$$;p=100%;d=$x$");
 }
 
 TEST(BridgeScriptTest, FilledValuesAreNeverReadAsSlots) {
   std::string out = RenderBridgeScript(
-      "%%OS%%|%%KEY%%", BridgeScriptFill{.encoder = "", .os = "%%KEY%%", .key = "K"});
-  EXPECT_EQ(out, "\"%%KEY%%\"|\"K\"");
+      "$$OS$$|$$KEY$$", BridgeScriptFill{.encoder = "", .os = "$$KEY$$", .key = "K"});
+  EXPECT_EQ(out, "\"$$KEY$$\"|\"K\"");
 }
 
 TEST(BridgeScriptTest, BuiltInScriptCarriesTheKeyOnceAndNoSlotIsLeft) {
@@ -39,7 +39,7 @@ TEST(BridgeScriptTest, BuiltInScriptCarriesTheKeyOnceAndNoSlotIsLeft) {
   std::string key_literal = "\"" + key.text() + "\"";
   EXPECT_EQ(Count(script, key.text()), 1u);
   EXPECT_EQ(Count(script, key_literal), 1u);
-  EXPECT_EQ(Count(script, "%%"), 0u);
+  EXPECT_EQ(Count(script, "$$"), 0u);
   EXPECT_NE(script.find("const os = \"linux\";"), std::string::npos);
   EXPECT_NE(script.find("const streamCommand = \"" + std::string(kStreamCommand) + "\";"),
             std::string::npos);

@@ -54,7 +54,6 @@ Status CompareDigest(std::string_view file_name, std::string_view expected,
 
 // "Download failed: <reason>".
 std::string DownloadFailedText(std::string_view reason);
-inline constexpr std::string_view kDownloadCancelledText = "Download cancelled";
 inline constexpr std::string_view kAlreadyDownloadingReason = "already downloading";
 
 // {"path", "bytes", "sha256"}: what download.start resolves with.

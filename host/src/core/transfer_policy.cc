@@ -74,7 +74,12 @@ Result<std::string> NextHop(std::string_view first_url, std::string_view current
   if (next == nullptr) {
     return Disallowed(location);
   }
-  // GLib gives no text for some addresses it parsed ("p:/..//x", say).
+  // GLib gives no text for some addresses it parsed ("p:/..//x", say): a
+  // path that starts with "//" and no host. It also complains on stderr about
+  // them, so such an address is refused before it is asked.
+  if (g_uri_get_host(next.get()) == nullptr && g_str_has_prefix(g_uri_get_path(next.get()), "//")) {
+    return Disallowed(location);
+  }
   gchar* text = g_uri_to_string(next.get());
   if (text == nullptr) {
     return Disallowed(location);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/bridge_contract.h"
 #include "core/glob.h"
 
 namespace av {
@@ -15,7 +16,11 @@ bool AnyMatches(const std::vector<std::string>& patterns, std::string_view url) 
 }  // namespace
 
 UrlScope DefaultUrlScope() {
-  return UrlScope{.allow = {"mailto:*", "tel:*", "http://*", "https://*"}, .deny = {}};
+  UrlScope scope;
+  for (std::string_view prefix : contract::kOpenablePrefixes) {
+    scope.allow.push_back(std::string(prefix) + "*");
+  }
+  return scope;
 }
 
 Status CheckUrlScope(const UrlScope& scope, std::string_view url,

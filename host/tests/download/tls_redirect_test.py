@@ -109,7 +109,7 @@ def main(exe, demo_api):
         # Every way out of https, and a hop that stays on https.
         refused = {
             "/to-http": f"{LOCAL}/plain.bin",
-            "/to-http-127": f"http://127.0.0.1:4010/files/local/plain.bin",
+            "/to-http-127": "http://127.0.0.1:4010/files/local/plain.bin",
             "/to-ftp": "ftp://localhost/plain.bin",
             "/to-file": "file:///etc/passwd",
         }

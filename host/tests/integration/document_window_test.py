@@ -16,9 +16,8 @@ import subprocess
 import unicodedata
 import urllib.request
 
+from accessible import application_of, nodes  # before pyatspi: it waits for the buses
 import pyatspi
-
-from accessible import application_of, nodes
 from desktop import Host, WindowManager, check, run, run_test, wait_for, work_folder
 from page_user_test import API, keys, settled, start_api, type_text
 

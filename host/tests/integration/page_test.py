@@ -58,9 +58,9 @@ def check_in(exe, work):
 
     expected_policy = {"event": "module-ran", "inline": None, "evalRan": False,
                        "otherPort": "refused", "origin": "app://localhost", "secure": True}
-    for run, report in (("first", first), ("second", second)):
+    for which, report in (("first", first), ("second", second)):
         seen = {key: report.get(key) for key in expected_policy}
-        check(seen == expected_policy, f"{run} run: policy not enforced as expected: {report}")
+        check(seen == expected_policy, f"{which} run: policy not enforced as expected: {report}")
     check(outside.requests.empty(), "a request to a port outside the policy got out")
 
     check(first["stored"] is None, f"first run found stored data: {first}")

@@ -1,16 +1,14 @@
 import { useState } from 'preact/hooks';
-import { keyOf } from '../../data/lenient';
-import type { ProjectSummary, Release } from '../../data/model';
+import type { ProjectSummary } from '../../data/model';
 import { useProjects } from '../../data/projects';
 import { useReleases } from '../../data/releases';
+import { keyOf } from '../shared/listKey';
 import { PageHeader } from '../shared/PageHeader';
 import { ProjectCard } from '../shared/ProjectCard';
 import { StatePanel } from '../shared/StatePanel';
-import { CopyChecksum } from '../shared/CopyChecksum';
-import { ReleaseDownload, releaseLabel } from '../shared/ReleaseDownload';
+import { ReleaseEntry } from '../shared/ReleaseEntry';
 import { PLATFORM_FILTERS } from './platforms';
 import { mergeGalleries, releasesFor } from './releaseFilter';
-import { releaseMeta } from './releaseMeta';
 
 function EmptyCard({ text }: { text: string }) {
   return <div class="card p-8 text-sm text-muted">{text}</div>;
@@ -24,36 +22,6 @@ function Gallery({ items }: { items: ProjectSummary[] }) {
         <ProjectCard key={keyOf(p, i)} project={p} />
       ))}
     </div>
-  );
-}
-
-function DownloadRow({ release }: { release: Release }) {
-  const { file, downloadUrl } = release;
-  return (
-    <li class="flex items-center gap-4 p-4">
-      <div class="min-w-0 flex-1">
-        <p class="font-medium break-words">
-          {`${release.project?.title ?? ''} `}
-          <span class="text-muted">{`v${release.version}`}</span>
-        </p>
-        <p class="text-xs break-words text-subtle">{releaseMeta(release)}</p>
-        {file && (
-          <div class="flex items-center gap-1">
-            <p class="truncate font-mono text-[10px] text-subtle">{`sha256 ${file.checksumSha256 ?? ''}`}</p>
-            <CopyChecksum checksum={file.checksumSha256} />
-          </div>
-        )}
-      </div>
-      {downloadUrl !== undefined && (
-        <div class="shrink-0">
-          <ReleaseDownload
-            downloadUrl={downloadUrl}
-            file={file}
-            label={releaseLabel(release.project?.title, release.version)}
-          />
-        </div>
-      )}
-    </li>
   );
 }
 
@@ -92,7 +60,7 @@ export function ApplicationsPage() {
           return (
             <ul class="card divide-y">
               {shown.map((r, i) => (
-                <DownloadRow key={keyOf(r, i)} release={r} />
+                <ReleaseEntry key={keyOf(r, i)} release={r} look="row" title={r.project?.title ?? ''} />
               ))}
             </ul>
           );

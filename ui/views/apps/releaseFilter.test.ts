@@ -1,12 +1,13 @@
 import { describe, expect, it } from 'vitest';
+import { project, release } from '../../data/testRecords';
 import { mergeGalleries, releasesFor } from './releaseFilter';
 
 const releases = [
-  { id: 1, platform: 'ANDROID' },
-  { id: 2, platform: 'LINUX' },
-  { id: 3, platform: 'android' },
-  { id: 4, platform: 'WEB' },
-  { id: 5, platform: 'LINUX' },
+  release({ id: 1, platform: 'ANDROID' }),
+  release({ id: 2, platform: 'LINUX' }),
+  release({ id: 3, platform: 'android' }),
+  release({ id: 4, platform: 'WEB' }),
+  release({ id: 5, platform: 'LINUX' }),
 ];
 
 describe('releasesFor', () => {
@@ -21,11 +22,12 @@ describe('releasesFor', () => {
 });
 
 describe('mergeGalleries', () => {
+  const list = (...slugs: string[]) => ({ items: slugs.map((slug) => project({ slug })) });
   it.each([
-    ['first list then second', { items: [1, 2] }, { items: [3] }, [1, 2, 3]],
-    ['a list without data adds nothing', { items: [1] }, undefined, [1]],
-    ['items that are not a list add nothing', { items: { 0: 'x' } }, { items: [9] }, [9]],
+    ['first list then second', list('a', 'b'), list('c'), ['a', 'b', 'c']],
+    ['a list without data adds nothing', list('a'), undefined, ['a']],
+    ['an empty first list adds nothing', list(), list('c'), ['c']],
   ])('%s', (_name, first, second, expected) => {
-    expect(mergeGalleries(first, second)).toEqual(expected);
+    expect(mergeGalleries(first, second).map((p) => p.slug)).toEqual(expected);
   });
 });

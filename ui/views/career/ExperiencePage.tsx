@@ -1,6 +1,6 @@
 import { useExperience } from '../../data/career';
-import { keyOf } from '../../data/lenient';
 import type { ExperienceEntry } from '../../data/model';
+import { keyOf } from '../shared/listKey';
 import { PageHeader } from '../shared/PageHeader';
 import { StatePanel } from '../shared/StatePanel';
 import { cleanText, yearRange } from '../shared/text';

@@ -1,8 +1,8 @@
 import { FileDown } from 'lucide-preact';
 import { useEducation } from '../../data/career';
-import { keyOf } from '../../data/lenient';
 import type { EducationEntry } from '../../data/model';
 import { useProfile } from '../../data/profile';
+import { keyOf } from '../shared/listKey';
 import { PageHeader } from '../shared/PageHeader';
 import { StatePanel } from '../shared/StatePanel';
 import { openExternal } from '../shared/openExternal';

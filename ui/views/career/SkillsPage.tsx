@@ -1,6 +1,6 @@
 import { useSkills } from '../../data/career';
-import { keyOf } from '../../data/lenient';
 import type { Skill } from '../../data/model';
+import { keyOf } from '../shared/listKey';
 import { PageHeader } from '../shared/PageHeader';
 import { StatePanel } from '../shared/StatePanel';
 import { groupSkills } from './skillGroups';

@@ -1,15 +1,12 @@
 import { describe, expect, it } from 'vitest';
+import { skill } from '../../data/testRecords';
 import { groupSkills } from './skillGroups';
 
 describe('groupSkills', () => {
   it.each([
     [
       'alternating groups give one card each, in order of first appearance',
-      [
-        { name: 'TS', group: 'A' },
-        { name: 'Go', group: 'B' },
-        { name: 'Rust', group: 'A' },
-      ],
+      [skill({ name: 'TS', group: 'A' }), skill({ name: 'Go', group: 'B' }), skill({ name: 'Rust', group: 'A' })],
       [
         ['A', ['TS', 'Rust']],
         ['B', ['Go']],
@@ -17,12 +14,8 @@ describe('groupSkills', () => {
     ],
     ['no skills give no groups', [], []],
     [
-      'odd group members fall into a group named by their text',
-      [
-        { name: 'x', group: 7 },
-        { name: 'y', group: null },
-        { name: 'z', group: '7' },
-      ],
+      'skills without a group share a group named ""',
+      [skill({ name: 'x', group: '7' }), skill({ name: 'y', group: '' }), skill({ name: 'z', group: '7' })],
       [
         ['7', ['x', 'z']],
         ['', ['y']],

@@ -1,19 +1,18 @@
-import { textOf, recordOf } from '../../data/lenient';
+import type { Skill } from '../../data/model';
 
-export interface SkillGroup<T> {
+export interface SkillGroup {
   name: string;
-  skills: T[];
+  skills: Skill[];
 }
 
 /** Skills grouped by `group`, groups in order of first appearance, skills in list order. */
-export function groupSkills<T>(skills: readonly T[]): SkillGroup<T>[] {
-  const groups = new Map<string, SkillGroup<T>>();
+export function groupSkills(skills: readonly Skill[]): SkillGroup[] {
+  const groups = new Map<string, SkillGroup>();
   for (const skill of skills) {
-    const name = textOf(recordOf(skill)?.group);
-    let group = groups.get(name);
+    let group = groups.get(skill.group);
     if (!group) {
-      group = { name, skills: [] };
-      groups.set(name, group);
+      group = { name: skill.group, skills: [] };
+      groups.set(skill.group, group);
     }
     group.skills.push(skill);
   }

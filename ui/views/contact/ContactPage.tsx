@@ -1,9 +1,10 @@
 import { CircleCheck, LoaderCircle } from 'lucide-preact';
 import { useReducer, useRef, useState } from 'preact/hooks';
 import { apiRequest } from '../../data/api';
+import { EMPTY_FIELDS, readDraft, saveDraft, type ContactFields } from '../../data/contactDraft';
+import { Endpoints } from '../../data/endpoints';
 import { PageHeader } from '../shared/PageHeader';
-import { EMPTY_FIELDS, readDraft, saveDraft } from './contactDraft';
-import { IDLE, contactBody, nextContactState, type ContactFields } from './contactState';
+import { IDLE, contactBody, nextContactState } from './contactState';
 
 interface FieldProps {
   label: string;
@@ -51,7 +52,7 @@ export function ContactPage() {
     if (state.kind === 'sending') return;
     dispatch({ type: 'submit' });
     try {
-      await apiRequest('/messages', { method: 'POST', body: contactBody(latest.current) });
+      await apiRequest(Endpoints.messages, { method: 'POST', body: contactBody(latest.current) });
       keep(EMPTY_FIELDS);
       dispatch({ type: 'succeeded' });
     } catch (error) {

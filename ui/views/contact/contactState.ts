@@ -1,3 +1,5 @@
+import type { ContactFields } from '../../data/contactDraft';
+
 /** Where the contact form's send stands; `message` only for "error". */
 export type ContactSendState =
   { kind: 'idle' } | { kind: 'sending' } | { kind: 'sent' } | { kind: 'error'; message: string };
@@ -19,13 +21,6 @@ export function nextContactState(state: ContactSendState, event: ContactEvent): 
     case 'failed':
       return state.kind === 'sending' ? { kind: 'error', message: event.message } : state;
   }
-}
-
-export interface ContactFields {
-  name: string;
-  email: string;
-  subject: string;
-  body: string;
 }
 
 /** The POST body: fields as typed, an empty subject as null, members in this order. */

@@ -1,11 +1,12 @@
 import { ArrowUpRight } from 'lucide-preact';
 import { useCategories } from '../../data/categories';
-import { keyOf } from '../../data/lenient';
 import { useProfile } from '../../data/profile';
 import { useProjects } from '../../data/projects';
 import { useReleases } from '../../data/releases';
+import { keyOf } from '../shared/listKey';
 import { ProjectCard } from '../shared/ProjectCard';
 import { StatePanel } from '../shared/StatePanel';
+import { hrefOf } from '../shell/router';
 import { countFilledCategories, latestReleaseLine, pickFeatured } from './dashboardModel';
 import { Hero } from './Hero';
 import { RuntimeCard } from './RuntimeCard';
@@ -35,7 +36,7 @@ export function DashboardPage() {
       </div>
       <div class="mt-10 mb-4 flex items-end justify-between">
         <h2 class="text-2xl font-semibold tracking-tight">Featured work</h2>
-        <a href="#/projects" class="flex items-center gap-1 text-sm text-muted hover:text-foreground">
+        <a href={hrefOf('/projects')} class="flex items-center gap-1 text-sm text-muted hover:text-foreground">
           Browse all
           <ArrowUpRight class="size-4" />
         </a>
@@ -44,7 +45,7 @@ export function DashboardPage() {
         {(list) => (
           <div class="grid grid-cols-3 gap-4">
             {pickFeatured(list.items).map((p, i) => (
-              <ProjectCard key={keyOf(p, i)} project={p} href={`#/projects?slug=${p.slug}`} />
+              <ProjectCard key={keyOf(p, i)} project={p} href={hrefOf('/projects', { slug: p.slug })} />
             ))}
           </div>
         )}

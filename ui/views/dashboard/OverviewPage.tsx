@@ -1,8 +1,8 @@
 import { ArrowUpRight } from 'lucide-preact';
-import { keyOf } from '../../data/lenient';
 import type { Profile } from '../../data/model';
 import { useProfile } from '../../data/profile';
 import { useServices } from '../../data/services';
+import { keyOf } from '../shared/listKey';
 import { PageHeader } from '../shared/PageHeader';
 import { StatePanel } from '../shared/StatePanel';
 import { openExternal } from '../shared/openExternal';

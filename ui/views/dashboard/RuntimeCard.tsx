@@ -1,8 +1,8 @@
 import { Cpu } from 'lucide-preact';
-import type { RuntimeInfo } from './useRuntimeInfo';
+import type { AppInfo } from '../../native/answers';
 
 /** The fourth counter card: the desktop host's version and platform, or the preview notice. */
-export function RuntimeCard({ info }: { info?: RuntimeInfo }) {
+export function RuntimeCard({ info }: { info?: AppInfo }) {
   return (
     <div class="card p-5">
       <p class="eyebrow flex items-center gap-1.5">

@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { category, project, release } from '../../data/testRecords';
 import { countFilledCategories, cutCodeUnits, latestReleaseLine, pickFeatured } from './dashboardModel';
 
 describe('cutCodeUnits', () => {
@@ -19,22 +20,20 @@ describe('cutCodeUnits', () => {
 
 describe('countFilledCategories', () => {
   it.each([
-    ['counts only positive counts', [{ projectCount: 2 }, { projectCount: 0 }, { projectCount: 5 }], 2],
-    ['absent or null counts are 0', [{}, { projectCount: null }], 0],
-    ['wrong types count as 0', [{ projectCount: '3' }, null, 7], 0],
-    ['not a list counts nothing', { projectCount: 3 }, 0],
-  ])('%s', (_name, categories, expected) => {
-    expect(countFilledCategories(categories)).toBe(expected);
+    ['counts only positive counts', [2, 0, 5], 2],
+    ['no categories count nothing', [], 0],
+  ])('%s', (_name, counts, expected) => {
+    expect(countFilledCategories(counts.map((projectCount) => category({ projectCount })))).toBe(expected);
   });
 });
 
 describe('pickFeatured', () => {
   it('keeps the first three featured projects in list order', () => {
-    const items = [1, 2, 3, 4, 5, 6].map((id) => ({ id, featured: id !== 2 }));
+    const items = [1, 2, 3, 4, 5, 6].map((id) => project({ id, featured: id !== 2 }));
     expect(pickFeatured(items).map((p) => p.id)).toEqual([1, 3, 4]);
   });
-  it('counts only a literal true as featured', () => {
-    expect(pickFeatured([{ featured: 'true' }, { featured: 1 }, {}, null])).toEqual([]);
+  it('leaves out projects not marked featured', () => {
+    expect(pickFeatured([project({ featured: false }), project({ featured: null }), project()])).toEqual([]);
   });
 });
 
@@ -56,8 +55,8 @@ describe('latestReleaseLine', () => {
       'Latest release: T v1 — ',
     ],
     ['no project leaves the title out', { version: '1.0' }, 'Latest release:  v1.0 — '],
-    ['odd members show as empty', { project: [], version: {}, releaseNotes: 42 }, 'Latest release:  v — '],
-  ])('%s', (_name, release, expected) => {
-    expect(latestReleaseLine(release)).toBe(expected);
+    ['empty members show as empty', { project: { title: '' }, version: '' }, 'Latest release:  v — '],
+  ])('%s', (_name, fields, expected) => {
+    expect(latestReleaseLine(release(fields))).toBe(expected);
   });
 });

@@ -1,6 +1,4 @@
-import { readCategories } from '../../data/categories';
-import { recordOf } from '../../data/lenient';
-import { readRelease } from '../../data/releases';
+import type { Category, ProjectSummary, Release } from '../../data/model';
 import { cleanText } from '../shared/text';
 
 /** How many notes code units the latest-release line shows at most. */
@@ -19,19 +17,18 @@ export function cutCodeUnits(text: string, max: number): string {
   return text.slice(0, end);
 }
 
-/** Categories that hold at least one project; absent or odd counts are 0. */
-export function countFilledCategories(categories: unknown): number {
-  return readCategories(categories).filter((c) => c.projectCount > 0).length;
+/** Categories that hold at least one project. */
+export function countFilledCategories(categories: readonly Category[]): number {
+  return categories.filter((c) => c.projectCount > 0).length;
 }
 
 /** The first `max` projects marked featured, in list order. */
-export function pickFeatured<T>(items: readonly T[], max = 3): T[] {
-  return items.filter((p) => recordOf(p)?.featured === true).slice(0, max);
+export function pickFeatured(items: readonly ProjectSummary[], max = 3): ProjectSummary[] {
+  return items.filter((p) => p.featured === true).slice(0, max);
 }
 
-/** The latest-release sentence for the first release of the list. */
-export function latestReleaseLine(release: unknown): string {
-  const r = readRelease(release);
-  const notes = cutCodeUnits(cleanText(r.releaseNotes), NOTES_EXCERPT_UNITS);
-  return `Latest release: ${r.project?.title ?? ''} v${r.version} — ${notes}`;
+/** The latest-release sentence for the first release of the list; a release without its project leaves the title out. */
+export function latestReleaseLine(release: Release): string {
+  const notes = cutCodeUnits(cleanText(release.releaseNotes), NOTES_EXCERPT_UNITS);
+  return `Latest release: ${release.project?.title ?? ''} v${release.version} — ${notes}`;
 }

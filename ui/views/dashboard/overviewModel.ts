@@ -1,5 +1,3 @@
-import { recordOf, textOf } from '../../data/lenient';
-
 /**
  * Biography paragraphs: split at runs of two or more line feeds. A single
  * line feed stays inside its paragraph; an empty biography gives one empty
@@ -14,9 +12,9 @@ export interface SocialLink {
   address: string;
 }
 
-/** The social networks to show, in the API's order, skipping empty or odd addresses. */
-export function socialLinks(socials: unknown): SocialLink[] {
-  return Object.entries(recordOf(socials) ?? {})
-    .map(([network, address]) => ({ network, address: textOf(address) }))
+/** The social networks to show, in the API's order, skipping empty addresses. */
+export function socialLinks(socials: Readonly<Record<string, string>>): SocialLink[] {
+  return Object.entries(socials)
+    .map(([network, address]) => ({ network, address }))
     .filter((link) => link.address !== '');
 }

@@ -1,26 +1,19 @@
 import { useEffect, useState } from 'preact/hooks';
-import { hasHostBridge, invokeCommand } from '../../native/bridge';
-import { recordOf, textOf } from '../../data/lenient';
-
-export interface RuntimeInfo {
-  version: string;
-  os: string;
-  arch: string;
-}
+import type { AppInfo } from '../../native/answers';
+import { appInfo, hasHostBridge } from '../../native/bridge';
 
 /**
  * Asks the desktop host for its version and platform once per mount. Outside
  * the host, or when the host refuses, there is no runtime record.
  */
-export function useRuntimeInfo(): RuntimeInfo | undefined {
-  const [info, setInfo] = useState<RuntimeInfo>();
+export function useRuntimeInfo(): AppInfo | undefined {
+  const [info, setInfo] = useState<AppInfo>();
   useEffect(() => {
     if (!hasHostBridge()) return;
     let mounted = true;
-    invokeCommand('app_info').then(
-      (value) => {
-        const r = recordOf(value);
-        if (mounted && r) setInfo({ version: textOf(r.version), os: textOf(r.os), arch: textOf(r.arch) });
+    appInfo().then(
+      (answer) => {
+        if (mounted && answer) setInfo(answer);
       },
       () => {},
     );

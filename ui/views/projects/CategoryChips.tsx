@@ -1,5 +1,5 @@
 import type { Category } from '../../data/model';
-import { keyOf } from '../../data/lenient';
+import { keyOf } from '../shared/listKey';
 import { chipCategories } from './projectFilter';
 
 interface Props {

@@ -1,11 +1,10 @@
 import { ArrowUpRight } from 'lucide-preact';
-import { keyOf } from '../../data/lenient';
-import type { ProjectDetail as Detail, Release } from '../../data/model';
-import { cleanText, formatFileSize } from '../shared/text';
+import type { ProjectDetail as Detail } from '../../data/model';
+import { keyOf } from '../shared/listKey';
+import { cleanText } from '../shared/text';
 import { openExternal } from '../shared/openExternal';
-import { ReleaseDownload, releaseLabel } from '../shared/ReleaseDownload';
+import { ReleaseEntry } from '../shared/ReleaseEntry';
 import { safeMediaSrc } from '../shared/safeUrl';
-import { CopyChecksum } from '../shared/CopyChecksum';
 
 function Chips({ names }: { names: string[] }) {
   if (names.length === 0) return null;
@@ -17,33 +16,6 @@ function Chips({ names }: { names: string[] }) {
         </li>
       ))}
     </ul>
-  );
-}
-
-function ReleaseBox({ release, title }: { release: Release; title: string }) {
-  const { file, downloadUrl } = release;
-  return (
-    <div class="rounded-xl border p-3 text-sm">
-      <p class="font-medium">{`${release.platform} v${release.version}`}</p>
-      {file && (
-        <div class="flex items-start gap-1">
-          <p class="min-w-0 font-mono text-[10px] break-all text-subtle">
-            {`sha256 ${file.checksumSha256 ?? ''} · ${formatFileSize(file.size ?? 0)}`}
-          </p>
-          <CopyChecksum checksum={file.checksumSha256} />
-        </div>
-      )}
-      {downloadUrl !== undefined && (
-        <div class="mt-2">
-          <ReleaseDownload
-            downloadUrl={downloadUrl}
-            file={file}
-            variant="secondary"
-            label={releaseLabel(title, release.version)}
-          />
-        </div>
-      )}
-    </div>
   );
 }
 
@@ -68,7 +40,7 @@ export function ProjectDetailBody({ project }: { project: Detail }) {
         <img key={keyOf(image, i)} src={safeMediaSrc(image.url)} alt={image.alt} class="w-full rounded-xl border" />
       ))}
       {project.releases.map((release, i) => (
-        <ReleaseBox key={keyOf(release, i)} release={release} title={project.title} />
+        <ReleaseEntry key={keyOf(release, i)} release={release} look="box" title={project.title} />
       ))}
     </div>
   );

@@ -1,9 +1,9 @@
 import { Search, X } from 'lucide-preact';
 import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { useCategories } from '../../data/categories';
-import { keyOf } from '../../data/lenient';
 import type { ProjectSummary } from '../../data/model';
 import { useProject, useProjects } from '../../data/projects';
+import { keyOf } from '../shared/listKey';
 import { useQuery, setQuery } from '../shell/router';
 import { PageHeader } from '../shared/PageHeader';
 import { ProjectCard } from '../shared/ProjectCard';

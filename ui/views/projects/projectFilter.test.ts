@@ -1,15 +1,16 @@
 import { describe, expect, it } from 'vitest';
+import { category, project } from '../../data/testRecords';
 import { chipCategories, filterProjects } from './projectFilter';
 
 const projects = [
-  {
+  project({
     slug: 'tally',
     title: 'Tally',
     summary: 'Budget app [EDIT: rename to Ledger]',
     technologies: [{ name: 'Flutter' }],
-  },
-  { slug: 'atlas', title: 'Atlas CLI', summary: null, technologies: [{ name: 'Rust' }, { name: 'SQLite' }] },
-  { slug: 'odd', title: 42, summary: { x: 1 }, technologies: 'Go' },
+  }),
+  project({ slug: 'atlas', title: 'Atlas CLI', summary: null, technologies: [{ name: 'Rust' }, { name: 'SQLite' }] }),
+  project({ slug: 'odd', title: '42', summary: undefined, technologies: [] }),
 ];
 
 describe('filterProjects', () => {
@@ -18,7 +19,7 @@ describe('filterProjects', () => {
     ['capitals find lower-case titles', 'TALLY', ['tally']],
     ['technology names are searched', 'sqlite', ['atlas']],
     ['a word only in an editorial note still matches', 'ledger', ['tally']],
-    ['a number title is searched as text', '42', ['odd']],
+    ['a title of digits is searched as text', '42', ['odd']],
     ['the query is not trimmed', ' cli', ['atlas']],
     ['no match gives none', 'haskell', []],
   ])('%s', (_name, query, expected) => {
@@ -27,13 +28,11 @@ describe('filterProjects', () => {
 });
 
 describe('chipCategories', () => {
-  it('hides categories with no, zero or non-numeric counts', () => {
+  it('hides categories without projects', () => {
     const cats = [
-      { slug: 'a', projectCount: 3 },
-      { slug: 'b', projectCount: 0 },
-      { slug: 'c' },
-      { slug: 'd', projectCount: '4' },
-      { slug: 'e', projectCount: 1 },
+      category({ slug: 'a', projectCount: 3 }),
+      category({ slug: 'b', projectCount: 0 }),
+      category({ slug: 'e', projectCount: 1 }),
     ];
     expect(chipCategories(cats).map((c) => c.slug)).toEqual(['a', 'e']);
   });

@@ -1,5 +1,6 @@
 import { useRef, useState } from 'preact/hooks';
 import { DEFAULT_API_BASE, apiRequest, getApiBase, setApiBase } from '../../data/api';
+import { Endpoints } from '../../data/endpoints';
 import { PageHeader } from '../shared/PageHeader';
 import { CONNECTED_TEXT, RESET_TEXT, createLatestGate, failureText } from './settingsStatus';
 
@@ -15,7 +16,7 @@ export function SettingsPage() {
     const ticket = gate.take();
     let text: string;
     try {
-      await apiRequest('/health');
+      await apiRequest(Endpoints.health);
       text = CONNECTED_TEXT;
     } catch (error) {
       text = failureText(error);

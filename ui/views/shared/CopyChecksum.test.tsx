@@ -18,7 +18,6 @@ describe('sha256Digits', () => {
     ['65 digits', HEX + 'a', undefined],
     ['a prefix', `sha256:${HEX}`, undefined],
     ['a non-hex letter', HEX.slice(1) + 'g', undefined],
-    ['a number', 42, undefined],
     ['nothing', undefined, undefined],
   ])('%s gives %s', (_name, value, expected) => {
     expect(sha256Digits(value)).toBe(expected);

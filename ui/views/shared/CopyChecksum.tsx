@@ -1,12 +1,13 @@
 import { Check, Copy } from 'lucide-preact';
 import { useEffect, useState } from 'preact/hooks';
 
-const SHA256_HEX = /^[0-9a-f]{64}$/i;
+/** Exactly a SHA-256 in hex: 64 digits, either case. */
+export const SHA256_HEX = /^[0-9a-f]{64}$/i;
 
-/** The checksum's 64 hex digits, or undefined when the value is not a SHA-256 in hex. */
-export function sha256Digits(value: unknown): string | undefined {
-  const text = typeof value === 'string' ? value.trim() : '';
-  return SHA256_HEX.test(text) ? text : undefined;
+/** The checksum's 64 hex digits, or undefined when there is none or it is not a SHA-256 in hex. */
+export function sha256Digits(checksum: string | undefined): string | undefined {
+  const text = checksum?.trim();
+  return text !== undefined && SHA256_HEX.test(text) ? text : undefined;
 }
 
 /** Writes to the clipboard; a page without clipboard access rejects instead of throwing. */
@@ -22,7 +23,7 @@ export const COPIED_MS = 1500;
  * to the clipboard and confirms with a check mark for a moment. Nothing is
  * drawn for a value that is not such a checksum.
  */
-export function CopyChecksum({ checksum }: { checksum: unknown }) {
+export function CopyChecksum({ checksum }: { checksum: string | undefined }) {
   const [copied, setCopied] = useState(false);
   useEffect(() => {
     if (!copied) return;

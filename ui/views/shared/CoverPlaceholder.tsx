@@ -9,15 +9,10 @@ interface Props {
 
 /** Fills its positioned parent with seeded glow art and the label's initials. */
 export function CoverPlaceholder({ seed, label }: Props) {
-  const safeSeed = typeof seed === 'string' ? seed : '';
-  const safeLabel = typeof label === 'string' ? label : '';
   return (
-    <div
-      class="absolute inset-0 flex items-center justify-center"
-      style={{ background: placeholderBackground(safeSeed) }}
-    >
+    <div class="absolute inset-0 flex items-center justify-center" style={{ background: placeholderBackground(seed) }}>
       <span class="initials font-display text-5xl italic" aria-hidden="true">
-        {initials(safeLabel)}
+        {initials(label)}
       </span>
     </div>
   );

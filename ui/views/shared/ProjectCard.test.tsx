@@ -78,18 +78,4 @@ describe('ProjectCard', () => {
     render(<ProjectCard project={{ ...base, title: '' }} onSelect={() => {}} />);
     expect(screen.getByRole('button', { name: 'Untitled project' })).toBeTruthy();
   });
-
-  it('survives members of the wrong type', () => {
-    const hostile = {
-      ...base,
-      title: { html: '<b>' },
-      slug: 5,
-      summary: ['x'],
-      category: { name: null },
-      cover: { url: 7 },
-    };
-    const { container } = render(<ProjectCard project={hostile as unknown as ProjectSummary} />);
-    expect(container.querySelector('article')).not.toBeNull();
-    expect(container.querySelector('b')).toBeNull();
-  });
 });

@@ -4,11 +4,6 @@ import { CoverPlaceholder } from './CoverPlaceholder';
 import { safeMediaSrc } from './safeUrl';
 import { cleanText } from './text';
 
-/** A member shown as text; anything but a string or number shows nothing. */
-function shown(value: unknown): string {
-  return typeof value === 'string' || typeof value === 'number' ? String(value) : '';
-}
-
 interface Props {
   project: ProjectSummary;
   /** Marks the card of the selected project. */
@@ -26,11 +21,9 @@ interface Props {
  * only control is named by the project's title.
  */
 export function ProjectCard({ project, active = false, href, onSelect }: Props) {
-  const cover = project.cover;
-  const coverUrl = typeof cover?.url === 'string' ? cover.url : undefined;
+  const { cover, title } = project;
   // A cover whose address is not a web address (javascript:, data:) is never placed in src.
-  const coverSrc = safeMediaSrc(coverUrl);
-  const title = shown(project.title);
+  const coverSrc = safeMediaSrc(cover?.url);
   // A project without a title still gets a control a screen reader can name.
   const label = title === '' ? 'Untitled project' : undefined;
   let heading: ComponentChildren = title;
@@ -51,18 +44,14 @@ export function ProjectCard({ project, active = false, href, onSelect }: Props) 
     <article class={`card relative transition hover:border-foreground/20 ${active ? 'border-accent' : ''}`}>
       {/* The cover is clipped to the card's corners; the card itself clips nothing, so the keyboard focus mark drawn around it shows. */}
       <div class="relative aspect-[16/10] w-full overflow-hidden rounded-t-pt-lg">
-        {coverUrl !== undefined ? (
-          <img
-            class="absolute inset-0 size-full object-cover"
-            src={coverSrc}
-            alt={typeof cover?.alt === 'string' ? cover.alt : title}
-          />
+        {cover ? (
+          <img class="absolute inset-0 size-full object-cover" src={coverSrc} alt={cover.alt ?? title} />
         ) : (
-          <CoverPlaceholder seed={shown(project.slug)} label={title} />
+          <CoverPlaceholder seed={project.slug} label={title} />
         )}
       </div>
       <div class="p-4">
-        <p class="eyebrow">{project.category ? shown(project.category.name) : 'Project'}</p>
+        <p class="eyebrow">{project.category ? project.category.name : 'Project'}</p>
         <h3 class="mt-1 font-semibold break-words">{heading}</h3>
         <p class="mt-1 line-clamp-2 text-sm text-muted">{cleanText(project.summary)}</p>
       </div>

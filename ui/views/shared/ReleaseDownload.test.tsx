@@ -210,6 +210,15 @@ describe('ReleaseDownload in the desktop host', () => {
     expect(screen.queryByText('Verified ✓')).toBeNull();
   });
 
+  it('asks again when the row comes to show another file, and drops the answer for the file it showed', async () => {
+    const host = installFakeHost();
+    const other = 'http://localhost:4000/files/releases/app-1.1.dmg';
+    const { rerender, container } = render(<ReleaseDownload downloadUrl={URL_ABS} file={FILE} />);
+    rerender(<ReleaseDownload downloadUrl={other} file={FILE} />);
+    await host.answerList([record({}), record({ url: other, state: 'interrupted', bytes: 512, total: 2048 })]);
+    expect(container.textContent).toBe('Resume · 25%');
+  });
+
   it('ignores a list answer that arrives after unmount', async () => {
     const errors = vi.spyOn(console, 'error');
     const host = installFakeHost();

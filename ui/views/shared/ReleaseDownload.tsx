@@ -2,21 +2,22 @@ import { Download, ExternalLink, FolderOpen, X } from 'lucide-preact';
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { resolveMediaUrl } from '../../data/api';
 import type { ReleaseFile } from '../../data/model';
+import type { DownloadRecord } from '../../native/answers';
 import { hasHostBridge } from '../../native/bridge';
 import {
   cancelDownload,
+  findRecord,
   listDownloads,
   onDownloadProgress,
-  recordOf,
   revealInFolder,
   startDownload,
-  type DownloadRecord,
 } from '../../native/download';
+import { SHA256_HEX } from './CopyChecksum';
 import { openExternal } from './openExternal';
 import { formatFileSize } from './text';
+import { TEXTS } from '../../native/contract';
 
-const SHA256 = /^[0-9a-fA-F]{64}$/;
-const CANCELLED = 'Download cancelled';
+const CANCELLED = TEXTS.downloadCancelled;
 
 // `resume` is the Resume button's text, present while the host keeps a
 // partial file of this release.
@@ -102,28 +103,37 @@ export function ReleaseDownload({ downloadUrl, file, variant = 'primary', label 
   const [state, setState] = useState<State>({ kind: 'idle' });
   const url = resolveMediaUrl(downloadUrl);
   const sha256 = file?.checksumSha256;
-  const verifiable = sha256 !== undefined && SHA256.test(sha256) && hasHostBridge();
+  const verifiable = sha256 !== undefined && SHA256_HEX.test(sha256) && hasHostBridge();
   const unsubscribe = useRef<() => void>();
   // Counts the user's starts; NaN once unmounted. The host's list answers
   // apply only while it still holds the count they were asked under, so a
   // late answer never overrides a download the user has started since.
   const run = useRef(0);
-  useEffect(() => {
-    if (verifiable)
-      void listDownloads().then((records) => {
-        const record = recordOf(records, url, sha256);
-        if (run.current !== 0 || !record) return;
-        setState(
-          record.state === 'verified'
-            ? { kind: 'verified', path: record.path }
-            : { kind: 'idle', resume: resumeText(record) },
-        );
-      });
-    return () => {
+  useEffect(
+    () => () => {
       run.current = NaN;
       unsubscribe.current?.();
+    },
+    [],
+  );
+  // What the host remembers of this file, asked at mount and again should the
+  // row come to show another file; an answer for a file no longer shown is dropped.
+  useEffect(() => {
+    if (!verifiable) return;
+    let shown = true;
+    void listDownloads().then((records) => {
+      const record = findRecord(records, url, sha256);
+      if (!shown || run.current !== 0 || !record) return;
+      setState(
+        record.state === 'verified'
+          ? { kind: 'verified', path: record.path }
+          : { kind: 'idle', resume: resumeText(record) },
+      );
+    });
+    return () => {
+      shown = false;
     };
-  }, []);
+  }, [verifiable, url, sha256]);
 
   const handOff = () => openExternal(downloadUrl);
 
@@ -158,7 +168,7 @@ export function ReleaseDownload({ downloadUrl, file, variant = 'primary', label 
     }
     if (failed.kind !== 'failed') return;
     // The host may have kept the partial file to resume from.
-    const resume = resumeText(recordOf(await listDownloads(), url, sha256));
+    const resume = resumeText(findRecord(await listDownloads(), url, sha256));
     if (run.current === id && resume) setState({ ...failed, resume });
   };
 

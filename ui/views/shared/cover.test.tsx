@@ -48,8 +48,8 @@ describe('CoverPlaceholder', () => {
     );
   });
 
-  it('shows the initials of its label, and none for a label that is not text', () => {
+  it('shows the initials of its label, and none for an empty label', () => {
     expect(render(<CoverPlaceholder seed="abc" label="my cool project" />).container.textContent).toBe('MC');
-    expect(render(<CoverPlaceholder seed="abc" label={{} as string} />).container.textContent).toBe('');
+    expect(render(<CoverPlaceholder seed="abc" label="" />).container.textContent).toBe('');
   });
 });

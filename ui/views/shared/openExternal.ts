@@ -1,5 +1,5 @@
 import { resolveMediaUrl } from '../../data/api';
-import { hasHostBridge, openUrl } from '../../native/bridge';
+import { hasHostBridge, onHostOpenFailure, openUrl } from '../../native/bridge';
 import { isOpenableAddress } from './safeUrl';
 
 /** The window event that reports an address the host could not open; its detail is the address. */
@@ -15,7 +15,6 @@ export const OPEN_FAILED_EVENT = 'portfolio:open-failed';
  */
 export async function openExternal(address: string): Promise<void> {
   try {
-    if (typeof address !== 'string') return;
     const target = address.startsWith('/') ? resolveMediaUrl(address) : address;
     if (hasHostBridge()) {
       await openUrl(target).catch(() => {
@@ -42,10 +41,7 @@ export function onOpenFailure(show: (address: string) => void): () => void {
     if (typeof address === 'string') show(address);
   };
   window.addEventListener(OPEN_FAILED_EVENT, fromPage);
-  const stopHost = window.__HOST_BRIDGE__?.events?.listen('open-failed', ({ payload }) => {
-    const address = (payload as { url?: unknown } | null)?.url;
-    if (typeof address === 'string') show(address);
-  });
+  const stopHost = onHostOpenFailure(show);
   return () => {
     window.removeEventListener(OPEN_FAILED_EVENT, fromPage);
     stopHost?.();

@@ -31,9 +31,6 @@ describe('isOpenableAddress', () => {
 describe('safeMediaSrc', () => {
   it.each([
     [undefined, undefined],
-    [null, undefined],
-    [42, undefined],
-    [{ url: '/media/a.png' }, undefined],
     ['', undefined],
     ['https://cdn.arinvesk.dev/a.png', 'https://cdn.arinvesk.dev/a.png'],
     ['http://localhost:4000/media/a.png', 'http://localhost:4000/media/a.png'],

@@ -1,10 +1,5 @@
 import { resolveMediaUrl } from '../../data/api';
-
-/**
- * The schemes an address may carry to be opened outside the page: those the
- * host's URL scope admits, so a browser tab gets no others.
- */
-const OPENABLE = new Set(['http:', 'https:', 'mailto:', 'tel:']);
+import { OPENABLE_SCHEMES } from '../../native/contract';
 
 /** The scheme of an address (resolved against the page), or "" when it does not parse. */
 function schemeOf(address: string): string {
@@ -21,7 +16,8 @@ function schemeOf(address: string): string {
  * run or show content the API chose, with the page's authority.
  */
 export function isOpenableAddress(address: string): boolean {
-  return OPENABLE.has(schemeOf(address));
+  // The same schemes the host's URL scope admits, so a browser tab gets no others.
+  return OPENABLE_SCHEMES.has(schemeOf(address));
 }
 
 /**
@@ -29,8 +25,8 @@ export function isOpenableAddress(address: string): boolean {
  * missing or would resolve to anything but an http(s) address or the page's
  * own origin.
  */
-export function safeMediaSrc(path: unknown): string | undefined {
-  if (typeof path !== 'string' || path === '') return undefined;
+export function safeMediaSrc(path: string | undefined): string | undefined {
+  if (!path) return undefined;
   const address = resolveMediaUrl(path);
   const scheme = schemeOf(address);
   return scheme === 'http:' || scheme === 'https:' || scheme === location.protocol ? address : undefined;

@@ -5,7 +5,6 @@ describe('cleanText', () => {
   it.each([
     ['nothing', undefined, ''],
     ['null', null, ''],
-    ['a number', 42, ''],
     ['a note in the middle', 'Fast and small. [EDIT: numbers]  Works offline.', 'Fast and small. Works offline.'],
     ['a note only', '  [EDIT: rewrite]  ', ''],
     ['a note between paragraphs', 'One.\n\n[EDIT: x]\n\nTwo.', 'One. Two.'],

@@ -5,12 +5,12 @@ const SPACE = /\s/;
 
 /**
  * Removes editorial notes ("[EDIT:" up to the next "]") with the whitespace
- * around each, leaving one space per note, then trims. Nothing, or a
- * non-text, gives "". Runs in linear time, so a hostile 100 KB text with no
- * closing "]" costs no more than a plain one.
+ * around each, leaving one space per note, then trims. Nothing gives "".
+ * Runs in linear time, so a hostile 100 KB text with no closing "]" costs no
+ * more than a plain one.
  */
-export function cleanText(text: unknown): string {
-  if (typeof text !== 'string') return '';
+export function cleanText(text: string | null | undefined): string {
+  if (!text) return '';
   let out = '';
   let pos = 0;
   for (;;) {
@@ -26,8 +26,8 @@ export function cleanText(text: unknown): string {
 }
 
 /** The UTC calendar year of a date text as text, or undefined when absent or unparseable. */
-function utcYear(date: unknown): string | undefined {
-  if (typeof date !== 'string' || date === '') return undefined;
+function utcYear(date: string | null | undefined): string | undefined {
+  if (!date) return undefined;
   const year = new Date(date).getUTCFullYear();
   return Number.isNaN(year) ? undefined : String(year);
 }

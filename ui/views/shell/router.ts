@@ -23,9 +23,19 @@ export function currentLocation(): PageLocation {
   return parseLocation(window.location.hash);
 }
 
-/** The href of an in-page link to a path with optional query. */
-export function hrefOf(to: string): string {
-  return '#' + to;
+/**
+ * A location as navigate takes it: the path, then the query's pairs encoded
+ * as a URL's query is ("/projects?slug=a+b%26c"), so that every value comes
+ * back whole from useQuery. No pairs, no "?".
+ */
+export function locationOf(path: string, query: Record<string, string> = {}): string {
+  const search = new URLSearchParams(query).toString();
+  return search ? `${path}?${search}` : path;
+}
+
+/** The href of an in-page link to a path with optional query pairs; see locationOf. */
+export function hrefOf(path: string, query?: Record<string, string>): string {
+  return '#' + locationOf(path, query);
 }
 
 const listeners = new Set<() => void>();
@@ -55,8 +65,7 @@ export function navigate(to: string): void {
 
 /** Replaces the current location's query (a new history entry), keeping its path. */
 export function setQuery(params: Record<string, string>): void {
-  const query = new URLSearchParams(params).toString();
-  navigate(currentLocation().path + (query ? '?' + query : ''));
+  navigate(locationOf(currentLocation().path, params));
 }
 
 /** The current location; re-renders the caller when it changes. */

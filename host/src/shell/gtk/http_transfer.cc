@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/bridge_contract.h"
 #include "core/download_progress.h"
 #include "core/download_request.h"
 #include "core/sha256_stream.h"
@@ -341,7 +342,7 @@ TransferOutcome Transfer::Run() {
         return outcome;
       case Step::Kind::kStopped:
         outcome.stopped = true;
-        outcome.status = Error{std::string(kDownloadCancelledText)};
+        outcome.status = Error{std::string(contract::kDownloadCancelledText)};
         return outcome;
       case Step::Kind::kFailed:
         outcome.status = Error{step.text};
@@ -381,7 +382,7 @@ TransferOutcome Transfer::Run() {
     Report(/*waiting=*/true, /*now=*/true);
     if (stop_.Wait(kRetryDelays[retries++])) {
       outcome.stopped = true;
-      outcome.status = Error{std::string(kDownloadCancelledText)};
+      outcome.status = Error{std::string(contract::kDownloadCancelledText)};
       return outcome;
     }
   }

@@ -8,6 +8,7 @@
 #include <thread>
 #include <utility>
 
+#include "core/bridge_contract.h"
 #include "core/bridge_router.h"
 #include "core/download_file.h"
 #include "core/download_name.h"
@@ -93,7 +94,7 @@ Reply Work(const std::shared_ptr<Job>& shared, PartFile part, const TransferPlan
     outcome.status = kept.error();
   }
   if (job.stop.stopped()) {
-    outcome.status = Error{std::string(kDownloadCancelledText)};
+    outcome.status = Error{std::string(contract::kDownloadCancelledText)};
     outcome.resumable = false;
   }
   if (outcome.resumable) {
@@ -265,7 +266,8 @@ void WebViewDownloads::EmitProgressFor(const Job& job, std::uint64_t received,
   if (uri == nullptr || !IsPageOriginUrl(uri)) {
     return;
   }
-  std::string script = "(function(b){if(b)b.events.emit(\"download-progress\"," +
+  std::string script = "(function(b){if(b)b.events.emit(\"" +
+                       std::string(contract::kDownloadProgressEvent) + "\"," +
                        DownloadProgressJson(job.request.url, received, total, reconnecting) +
                        ");})(window.__HOST_BRIDGE__);";
   webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
@@ -285,7 +287,7 @@ void WebViewDownloads::Finish(const std::shared_ptr<Job>& job, Reply reply) {
     // Cancelled while it was being verified: the user no longer wants it.
     g_unlink(held->kept_path.c_str());
     records_->Forget(held->request.url);
-    reply = Reply::Failure(std::string(kDownloadCancelledText));
+    reply = Reply::Failure(std::string(contract::kDownloadCancelledText));
   }
   if (!held->cancelled) {
     Notify(*held, reply);

@@ -1,14 +1,21 @@
 // The contact form's draft, kept in local storage as it is typed, so that a
 // half-written message survives leaving the page, a reload and a restart.
 // Only a successful send clears it.
-import { recordOf } from '../../data/lenient';
-import type { ContactFields } from './contactState';
+import { recordOf, stringOrAbsent } from './lenient';
+
+/** The contact form's fields as typed; an empty subject is sent as null. */
+export interface ContactFields {
+  name: string;
+  email: string;
+  subject: string;
+  body: string;
+}
 
 export const DRAFT_KEY = 'portfolio.contactDraft';
 
 export const EMPTY_FIELDS: ContactFields = { name: '', email: '', subject: '', body: '' };
 
-const text = (value: unknown) => (typeof value === 'string' ? value : '');
+const text = (value: unknown) => stringOrAbsent(value) ?? '';
 
 /** The stored draft; a missing, unreadable or odd one gives empty fields. */
 export function readDraft(): ContactFields {

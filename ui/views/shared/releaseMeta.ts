@@ -1,5 +1,5 @@
 import type { Release } from '../../data/model';
-import { formatFileSize } from '../shared/text';
+import { formatFileSize } from './text';
 
 /** A release date as the user's locale writes a numeric day, month and year. */
 export function localDate(text: string | undefined): string {
