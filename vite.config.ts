@@ -1,20 +1,42 @@
 /// <reference types="vitest/config" />
-import { defineConfig } from 'vite';
+import { defineConfig, type Plugin } from 'vite';
 import preact from '@preact/preset-vite';
 import tailwindcss from '@tailwindcss/vite';
+import { readFileSync } from 'node:fs';
+import { fileURLToPath } from 'node:url';
 
 // The host compiles whatever lands in the output folder into its executable,
 // so the build must produce exactly index.html, one script and one style sheet.
-const DEFAULT_API_BASE = process.env.PAGE_API_BASE || 'https://arinvesk.dev/api/v1';
+
+// The product's facts: the build tree's copy when the host's build runs this
+// one (PRODUCT_FACTS, with that tree's API base), product.json otherwise.
+interface ProductFacts {
+  title: string;
+  apiBase: string;
+  devPort: number;
+}
+const FACTS_FILE = process.env.PRODUCT_FACTS || fileURLToPath(new URL('./product.json', import.meta.url));
+const facts = JSON.parse(readFileSync(FACTS_FILE, 'utf8')) as ProductFacts;
+const DEFAULT_API_BASE = process.env.PAGE_API_BASE || facts.apiBase;
+
+// index.html names the facts it shows as %PRODUCT_TITLE%; the text is
+// escaped for HTML.
+function productFactsInHtml(): Plugin {
+  const escaped = facts.title.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+  return {
+    name: 'product-facts-in-html',
+    transformIndexHtml: (html) => html.replaceAll('%PRODUCT_TITLE%', escaped),
+  };
+}
 
 export default defineConfig({
   root: 'ui',
   publicDir: false,
-  plugins: [preact(), tailwindcss()],
+  plugins: [preact(), tailwindcss(), productFactsInHtml()],
   define: {
     __DEFAULT_API_BASE__: JSON.stringify(DEFAULT_API_BASE),
   },
-  server: { host: 'localhost', port: 1420, strictPort: true },
+  server: { host: 'localhost', port: facts.devPort, strictPort: true },
   build: {
     outDir: process.env.PAGE_OUT_DIR || '../dist',
     emptyOutDir: true,

@@ -29,7 +29,8 @@ const av::BundleFile* ScriptFile(const av::PageBundle& bundle) {
 void BM_ServePageRequest(benchmark::State& state) {
   const av::PageBundle bundle = av::PageBundle::Compiled();
   const av::BundleFile* script = ScriptFile(bundle);
-  const av::Result<av::HostConfig> config = av::BuildHostConfig();
+  // Serving does not depend on the page's API base.
+  const av::Result<av::HostConfig> config = av::BuildHostConfig("");
   if (script == nullptr || !config.ok()) {
     state.SkipWithError("the bundle has no single script, or the configuration failed");
     return;

@@ -1,7 +1,10 @@
 // A page request URL through serving: path extraction, lookup with fallbacks,
-// decompression and the policy header.
+// decompression and the policy header; and the same text through the URL
+// reader (core/url.h) on its own.
 #include <brotli/encode.h>
+#include <glib.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -9,6 +12,7 @@
 #include <vector>
 
 #include "core/serve.h"
+#include "core/url.h"
 
 namespace {
 
@@ -36,6 +40,25 @@ const av::HashSource kHashes[] = {
     {av::HashKind::kScript, "'sha256-47DEQpj8HBSa+/TImW+5JCeuQeRkm5NMpJWZG3hSuFU='"}};
 const av::PageBundle kBundle(kFiles, kHashes, {});
 
+// Valid UTF-8 between NUL bytes (GLib's validation stops at a NUL).
+bool IsUtf8WithNuls(std::string_view text) {
+  while (true) {
+    const std::size_t nul = text.find('\0');
+    const std::string_view piece = text.substr(0, nul);
+    if (!g_utf8_validate_len(piece.data(), piece.size(), nullptr)) {
+      return false;
+    }
+    if (nul == std::string_view::npos) {
+      return true;
+    }
+    text.remove_prefix(nul + 1);
+  }
+}
+
+bool IsLower(std::string_view text) {
+  return std::none_of(text.begin(), text.end(), [](char c) { return g_ascii_isupper(c); });
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -44,6 +67,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (response.status != 200 && response.status != 404) {
     __builtin_trap();
   }
-  (void)av::RequestPath(url);
+  if (!IsUtf8WithNuls(av::RequestPath(url))) {
+    __builtin_trap();
+  }
+  // What is left once the origin is removed is the end of the URL.
+  if (!url.ends_with(av::WithoutOrigin(url))) {
+    __builtin_trap();
+  }
+  av::Result<av::ParsedUrl> parsed = av::ParseUrl(url);
+  if (parsed.ok() && (parsed.value().scheme.empty() || parsed.value().host.empty() ||
+                      !IsLower(parsed.value().scheme) || !IsLower(parsed.value().host) ||
+                      parsed.value().port < -1 || parsed.value().port > 65535 ||
+                      !parsed.value().path.starts_with('/'))) {
+    __builtin_trap();
+  }
   return 0;
 }

@@ -11,7 +11,8 @@
 namespace av {
 
 AppContext BuildAppContext() {
-  Result<HostConfig> config = BuildHostConfig();
+  // The API base this executable's page was built with (PAGE_API_BASE).
+  Result<HostConfig> config = BuildHostConfig(AV_PAGE_API_BASE);
   if (!config.ok()) {
     Fatal(config.error().message);
   }

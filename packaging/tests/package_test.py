@@ -7,6 +7,7 @@ Usage: package_test.py <folder holding the package>
 """
 
 import configparser
+import json
 import os
 import re
 import subprocess
@@ -50,10 +51,9 @@ ALLOWED_DESKTOP_HINTS = [
 
 
 def host_version():
-    """The version the host reports, in Debian's spelling."""
-    with open(os.path.join(REPO, "host", "src", "core", "host_config.cc"), encoding="utf-8") as f:
-        version = re.search(r'kVersion = "([^"]+)"', f.read()).group(1)
-    return version.replace("-", "~")
+    """The version the host reports: the product's (product.json)."""
+    with open(os.path.join(REPO, "product.json"), encoding="utf-8") as f:
+        return json.load(f)["version"]
 
 
 def check_lintian(deb):

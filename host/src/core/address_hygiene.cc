@@ -5,56 +5,15 @@
 #include <array>
 #include <string>
 
+#include "core/ascii_case.h"
+#include "core/percent_decode.h"
+
 namespace av {
 namespace {
 
 constexpr std::string_view kMailtoScheme = "mailto:";
 constexpr std::array<std::string_view, 5> kMailtoParameters = {"to", "cc", "bcc", "subject",
                                                                "body"};
-
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) {
-      return false;
-    }
-  }
-  return true;
-}
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') {
-    return c - '0';
-  }
-  c = LowerAscii(c);
-  if (c >= 'a' && c <= 'f') {
-    return c - 'a' + 10;
-  }
-  return -1;
-}
-
-// Percent-decodes `text`; a "%" not followed by two hex digits stays as is.
-std::string PercentDecoded(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size()) {
-      int high = HexValue(text[i + 1]);
-      int low = HexValue(text[i + 2]);
-      if (high >= 0 && low >= 0) {
-        out.push_back(static_cast<char>(high * 16 + low));
-        i += 2;
-        continue;
-      }
-    }
-    out.push_back(text[i]);
-  }
-  return out;
-}
 
 bool IsControlOrWhitespace(gunichar c) {
   return g_unichar_iscntrl(c) || g_unichar_isspace(c) ||
@@ -76,9 +35,9 @@ bool HasControlOrWhitespace(std::string_view address) {
 }
 
 bool IsAllowedMailtoParameter(std::string_view name) {
-  std::string decoded = PercentDecoded(name);
+  std::string decoded = PercentDecode(name);
   for (std::string_view allowed : kMailtoParameters) {
-    if (EqualsIgnoringCase(decoded, allowed)) {
+    if (AsciiEqualIgnoringCase(decoded, allowed)) {
       return true;
     }
   }
@@ -87,7 +46,7 @@ bool IsAllowedMailtoParameter(std::string_view name) {
 
 bool HasForeignMailtoParameter(std::string_view address) {
   if (address.size() < kMailtoScheme.size() ||
-      !EqualsIgnoringCase(address.substr(0, kMailtoScheme.size()), kMailtoScheme)) {
+      !AsciiEqualIgnoringCase(address.substr(0, kMailtoScheme.size()), kMailtoScheme)) {
     return false;
   }
   std::size_t query_start = address.find('?');

@@ -2,6 +2,8 @@
 
 #include <glib.h>
 
+#include "core/ascii_case.h"
+
 namespace av {
 namespace {
 
@@ -23,18 +25,6 @@ std::vector<std::string> SplitTokens(std::string_view text) {
     }
   }
   return tokens;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (g_ascii_tolower(a[i]) != g_ascii_tolower(b[i])) {
-      return false;
-    }
-  }
-  return true;
 }
 
 std::string RenderDirective(std::string_view name, const std::vector<std::string>& sources) {
@@ -107,7 +97,7 @@ std::string ContentSecurityPolicy::ToString() const {
 
 ContentSecurityPolicy::Directive* ContentSecurityPolicy::Find(std::string_view name) {
   for (Directive& directive : directives_) {
-    if (EqualsIgnoringCase(directive.name, name)) {
+    if (AsciiEqualIgnoringCase(directive.name, name)) {
       return &directive;
     }
   }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "core/ascii_case.h"
 #include "core/download_request.h"
 #include "core/small_file.h"
 
@@ -67,8 +68,7 @@ std::optional<DownloadRecord> ReadRecord(const Json& entry) {
       !g_path_is_absolute(record.path.c_str()) || record.path.find('\0') != std::string::npos) {
     return std::nullopt;
   }
-  std::transform(record.sha256.begin(), record.sha256.end(), record.sha256.begin(),
-                 [](char c) { return g_ascii_tolower(c); });
+  record.sha256 = AsciiLower(record.sha256);
   record.time = static_cast<std::int64_t>(time);
   const Json* total = Member(entry, "total");
   if (total != nullptr && total->is_number_unsigned()) {

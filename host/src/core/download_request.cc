@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/address_hygiene.h"
+#include "core/ascii_case.h"
 
 namespace av {
 namespace {
@@ -116,8 +117,7 @@ Result<DownloadRequest> ParseDownloadStartArgs(const nlohmann::json& args) {
     return invalid;
   }
   request.sha256 = digest->get<std::string>();
-  std::transform(request.sha256.begin(), request.sha256.end(), request.sha256.begin(),
-                 [](char c) { return g_ascii_tolower(c); });
+  request.sha256 = AsciiLower(request.sha256);
   auto size = args.find("size");
   if (size != args.end() && !size->is_null()) {
     if (!size->is_number_unsigned() &&

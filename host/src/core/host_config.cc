@@ -1,32 +1,25 @@
 #include "core/host_config.h"
 
-#include <glib.h>
-
-#include <charconv>
+#include <string>
 
 #include "core/content_security_policy.h"
+#include "product_facts.h"
 
 namespace av {
 namespace {
 
-constexpr std::string_view kProductName = "Arin Vesk Portfolio";
-constexpr std::string_view kVersion = "1.0.0";
-constexpr std::string_view kIdentifier = "dev.arinvesk.portfolio";
 constexpr std::string_view kAuthors = "Arin Vesk <hello@arinvesk.dev>";
 constexpr std::string_view kDescription = "Arin Vesk portfolio desktop companion";
 constexpr std::string_view kPackageName = "arinvesk-portfolio-desktop";
-constexpr std::string_view kDevUrl = "http://localhost:1420/";
-// The API base the compiled page was built with (PAGE_API_BASE).
-constexpr std::string_view kPageApiBase = AV_PAGE_API_BASE;
 constexpr std::string_view kFrontendDist = "../dist";
 
 WindowConfig MainWindow() {
   WindowConfig window;
   window.label = "main";
   window.url = "index.html";
-  window.title = "Arin Vesk \u2014 Portfolio";
-  window.width = 1280;
-  window.height = 820;
+  window.title = std::string(product::kTitle);
+  window.width = product::kWindowWidth;
+  window.height = product::kWindowHeight;
   window.min_width = 960;
   window.min_height = 640;
   window.center = true;
@@ -41,126 +34,24 @@ PolicyOrigins Origins() {
   return origins;
 }
 
-bool IsHostNameChar(char c) {
-  return g_ascii_isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~';
-}
-
-bool IsIpv6Char(char c) { return g_ascii_isxdigit(c) || c == ':' || c == '.'; }
-
-Error BadUrl(std::string_view text, std::string_view reason) {
-  return Error{"invalid URL \"" + std::string(text) + "\": " + std::string(reason)};
-}
-
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    c = g_ascii_tolower(c);
-  }
-  return lower;
-}
+// The page's development server, on this machine.
+std::string DevUrl() { return "http://localhost:" + std::to_string(product::kDevPort) + "/"; }
 
 }  // namespace
 
-Result<ParsedUrl> ParseUrl(std::string_view text) {
-  ParsedUrl url;
-  std::size_t colon = text.find("://");
-  if (colon == std::string_view::npos || colon == 0) {
-    return BadUrl(text, "no scheme");
-  }
-  std::string_view scheme = text.substr(0, colon);
-  if (!g_ascii_isalpha(scheme[0])) {
-    return BadUrl(text, "scheme must start with a letter");
-  }
-  for (char c : scheme) {
-    if (!g_ascii_isalnum(c) && c != '+' && c != '-' && c != '.') {
-      return BadUrl(text, "bad character in scheme");
-    }
-  }
-  url.scheme = Lower(scheme);
-
-  std::string_view rest = text.substr(colon + 3);
-  std::size_t slash = rest.find('/');
-  std::string_view authority = rest.substr(0, slash);
-  std::string_view path = slash == std::string_view::npos ? "/" : rest.substr(slash);
-
-  std::string_view host = authority;
-  std::string_view port;
-  bool has_port = false;
-  if (!authority.empty() && authority[0] == '[') {
-    std::size_t close = authority.find(']');
-    if (close == std::string_view::npos) {
-      return BadUrl(text, "unclosed IPv6 literal");
-    }
-    host = authority.substr(0, close + 1);
-    for (char c : host.substr(1, host.size() - 2)) {
-      if (!IsIpv6Char(c)) {
-        return BadUrl(text, "bad character in IPv6 literal");
-      }
-    }
-    if (host.size() == 2) {
-      return BadUrl(text, "empty IPv6 literal");
-    }
-    std::string_view after = authority.substr(close + 1);
-    if (!after.empty()) {
-      if (after[0] != ':') {
-        return BadUrl(text, "unexpected text after the host");
-      }
-      has_port = true;
-      port = after.substr(1);
-    }
-  } else {
-    std::size_t port_colon = authority.find(':');
-    if (port_colon != std::string_view::npos) {
-      has_port = true;
-      port = authority.substr(port_colon + 1);
-      host = authority.substr(0, port_colon);
-    }
-    if (host.empty()) {
-      return BadUrl(text, "no host");
-    }
-    for (char c : host) {
-      if (!IsHostNameChar(c)) {
-        return BadUrl(text, "bad character in host");
-      }
-    }
-  }
-  url.host = Lower(host);
-
-  if (has_port) {
-    int value = 0;
-    auto [end, ec] = std::from_chars(port.data(), port.data() + port.size(), value);
-    bool digits_only = !port.empty();
-    for (char c : port) {
-      digits_only = digits_only && g_ascii_isdigit(c);
-    }
-    if (!digits_only || ec != std::errc() || end != port.data() + port.size() || value > 65535) {
-      return BadUrl(text, "bad port");
-    }
-    url.port = value;
-  }
-
-  for (char c : path) {
-    if (c <= ' ' || c == '\x7f') {
-      return BadUrl(text, "space or control character in path");
-    }
-  }
-  url.path = std::string(path);
-  return url;
-}
-
-Result<HostConfig> BuildHostConfigFrom(std::string_view dev_url) {
+Result<HostConfig> BuildHostConfigFrom(std::string_view dev_url, std::string_view page_api_base) {
   Result<ParsedUrl> parsed_url = ParseUrl(dev_url);
   if (!parsed_url.ok()) {
     return parsed_url.error();
   }
 
   HostConfig config;
-  config.identifier = std::string(kIdentifier);
+  config.identifier = std::string(product::kIdentifier);
   config.windows = {MainWindow()};
   config.content_security_policy = BuildPolicyText(Origins());
   config.dev_url = std::move(parsed_url).value();
   config.frontend_dist = std::string(kFrontendDist);
-  config.api_host = ApiHostToResolve(kPageApiBase);
+  config.api_host = ApiHostToResolve(page_api_base);
   return config;
 }
 
@@ -180,7 +71,9 @@ std::string ApiHostToResolve(std::string_view api_base) {
   return literal ? "" : host;
 }
 
-Result<HostConfig> BuildHostConfig() { return BuildHostConfigFrom(kDevUrl); }
+Result<HostConfig> BuildHostConfig(std::string_view page_api_base) {
+  return BuildHostConfigFrom(DevUrl(), page_api_base);
+}
 
 Result<PackageMetadata> BuildPackageMetadataFrom(std::string_view version) {
   Result<SemVer> parsed_version = ParseSemVer(version);
@@ -189,7 +82,7 @@ Result<PackageMetadata> BuildPackageMetadataFrom(std::string_view version) {
   }
 
   PackageMetadata package;
-  package.name = std::string(kProductName);
+  package.name = std::string(product::kName);
   package.version_text = std::string(version);
   package.version = std::move(parsed_version).value();
   package.authors = std::string(kAuthors);
@@ -198,6 +91,8 @@ Result<PackageMetadata> BuildPackageMetadataFrom(std::string_view version) {
   return package;
 }
 
-Result<PackageMetadata> BuildPackageMetadata() { return BuildPackageMetadataFrom(kVersion); }
+Result<PackageMetadata> BuildPackageMetadata() {
+  return BuildPackageMetadataFrom(product::kVersion);
+}
 
 }  // namespace av

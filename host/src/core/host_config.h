@@ -10,6 +10,7 @@
 
 #include "core/result.h"
 #include "core/semver.h"
+#include "core/url.h"
 
 namespace av {
 
@@ -61,14 +62,6 @@ struct PackageMetadata {
   std::string package_name;
 };
 
-// A parsed absolute URL, enough to name the development page server.
-struct ParsedUrl {
-  std::string scheme;  // lower case
-  std::string host;    // lower case; an IPv6 literal keeps its brackets
-  int port = -1;       // -1: the scheme's default
-  std::string path;    // "/" when the URL has none
-};
-
 // The product's name and version are the package's (PackageMetadata).
 struct HostConfig {
   std::string identifier;
@@ -79,24 +72,22 @@ struct HostConfig {
   std::string api_host;                 // ApiHostToResolve() of the page's API base
 };
 
-// Builds the record from the constants of this build. Errors if a constant that
-// must parse (the version, the development URL) does not; the error names it.
-Result<HostConfig> BuildHostConfig();
+// Builds the record from the constants of this build (product_facts.h) and
+// `page_api_base`, the API base the compiled page was built with: the core
+// is built once for every base, so the compiled context passes it in.
+// Errors if a constant that must parse (the version, the development URL)
+// does not; the error names it.
+Result<HostConfig> BuildHostConfig(std::string_view page_api_base);
 Result<PackageMetadata> BuildPackageMetadata();
 
 // The same with the parsed constant given, so that a build whose constant does
 // not parse can be shown to fail.
-Result<HostConfig> BuildHostConfigFrom(std::string_view dev_url);
+Result<HostConfig> BuildHostConfigFrom(std::string_view dev_url, std::string_view page_api_base);
 Result<PackageMetadata> BuildPackageMetadataFrom(std::string_view version);
 
 // The host name in `api_base`, the URL the page's API requests start with,
 // that is worth resolving before the page asks for it; "" for an address
 // literal or a base that does not parse.
 std::string ApiHostToResolve(std::string_view api_base);
-
-// Parses "scheme://host[:port][/path]" with an ASCII host name, IPv4 address or
-// bracketed IPv6 literal and a port of 0..65535. Errors on anything else,
-// including user info, spaces and control characters.
-Result<ParsedUrl> ParseUrl(std::string_view text);
 
 }  // namespace av

@@ -6,8 +6,10 @@
 namespace av {
 namespace {
 
+constexpr std::string_view kApiBase = "http://localhost:4000/api/v1";
+
 TEST(HostConfigTest, HoldsTheProductsIdentityAndItsOneWindow) {
-  Result<HostConfig> built = BuildHostConfig();
+  Result<HostConfig> built = BuildHostConfig(kApiBase);
   ASSERT_TRUE(built.ok()) << built.error().message;
   const HostConfig& config = built.value();
   EXPECT_EQ(config.identifier, "dev.arinvesk.portfolio");
@@ -46,7 +48,7 @@ TEST(HostConfigTest, HoldsTheProductsIdentityAndItsOneWindow) {
 }
 
 TEST(HostConfigTest, PolicyAllowsThePageTheAPIsAndNoBridgeOrigin) {
-  Result<HostConfig> built = BuildHostConfig();
+  Result<HostConfig> built = BuildHostConfig(kApiBase);
   ASSERT_TRUE(built.ok());
   EXPECT_EQ(built.value().content_security_policy,
             "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; "
@@ -82,7 +84,7 @@ TEST(HostConfigTest, AConstantThatDoesNotParseIsAnError) {
       {"1.0.0", "http://localhost:99999/", "99999"},
   };
   for (const Case& c : kCases) {
-    Result<HostConfig> config = BuildHostConfigFrom(c.dev_url);
+    Result<HostConfig> config = BuildHostConfigFrom(c.dev_url, kApiBase);
     Result<PackageMetadata> package = BuildPackageMetadataFrom(c.version);
     ASSERT_FALSE(config.ok() && package.ok()) << c.version << " " << c.dev_url;
     const std::string& message = config.ok() ? package.error().message : config.error().message;
@@ -111,54 +113,8 @@ TEST(HostConfigTest, OnlyAnApiHostNameIsResolvedAhead) {
   for (const Case& c : kCases) {
     EXPECT_EQ(ApiHostToResolve(c.api_base), c.host) << c.api_base;
   }
-  // This build's page asks its own API base's host, which is a name.
-  EXPECT_FALSE(BuildHostConfig().value().api_host.empty());
-}
-
-TEST(ParseUrlTest, AcceptsAbsoluteUrlsOnly) {
-  struct Good {
-    const char* text;
-    const char* scheme;
-    const char* host;
-    int port;
-    const char* path;
-  };
-  const Good kGood[] = {
-      {"http://localhost:1420/", "http", "localhost", 1420, "/"},
-      {"HTTPS://Example.dev", "https", "example.dev", -1, "/"},
-      {"http://127.0.0.1:0/a/b?c=d", "http", "127.0.0.1", 0, "/a/b?c=d"},
-      {"http://[::1]:8080/", "http", "[::1]", 8080, "/"},
-  };
-  for (const Good& g : kGood) {
-    Result<ParsedUrl> url = ParseUrl(g.text);
-    ASSERT_TRUE(url.ok()) << g.text << ": " << url.error().message;
-    EXPECT_EQ(url.value().scheme, g.scheme);
-    EXPECT_EQ(url.value().host, g.host);
-    EXPECT_EQ(url.value().port, g.port);
-    EXPECT_EQ(url.value().path, g.path);
-  }
-  const char* kBad[] = {
-      "",
-      "localhost:1420",
-      "://x",
-      "1http://x/",
-      "http://",
-      "http://:80/",
-      "http://a:/",
-      "http://a:65536/",
-      "http://a:-1/",
-      "http://a:8o/",
-      "http://user@a/",
-      "http://a b/",
-      "http://a/b c",
-      "http://[::1/",
-      "http://[]/",
-      "http://[::1]x/",
-      "http://a/\n",
-  };
-  for (const char* text : kBad) {
-    EXPECT_FALSE(ParseUrl(text).ok()) << text;
-  }
+  // The configuration resolves the host of the page's API base it is given.
+  EXPECT_EQ(BuildHostConfig(kApiBase).value().api_host, "localhost");
 }
 
 }  // namespace

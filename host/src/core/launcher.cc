@@ -3,7 +3,7 @@
 #include <glib.h>
 #include <sys/wait.h>
 
-#include "core/host_variables.h"
+#include "core/host_environment.h"
 
 namespace av {
 namespace {

@@ -15,7 +15,7 @@ namespace av {
 // "<program> could not be started: <reason>", "<program> exited
 // with status <n>" or "<program> was killed by signal <n>". Standard input
 // comes from /dev/null; output goes where the host's goes. The environment
-// is the host's without its own variables (host_variables.h). Blocks: call it
+// is the host's without its own variables (host_environment.h). Blocks: call it
 // on a worker thread, never on the main thread.
 Status RunLauncher(std::string_view program, const std::vector<std::string>& args);
 

@@ -2,10 +2,14 @@
 
 #include <glib.h>
 
+#include <algorithm>
+#include <array>
 #include <optional>
 
+#include "core/ascii_case.h"
 #include "core/content_security_policy.h"
 #include "core/percent_decode.h"
+#include "core/url.h"
 
 namespace av {
 namespace {
@@ -13,83 +17,52 @@ namespace {
 constexpr std::string_view kIndexPage = "index.html";
 constexpr std::string_view kHtmlType = "text/html";
 
-// Removes "scheme:" and, after it, "//authority" from the front of a URL. A
-// text without a scheme is taken to be a path already.
-std::string_view StripOrigin(std::string_view url) {
-  std::size_t i = 0;
-  if (!url.empty() && g_ascii_isalpha(url[0])) {
-    while (i < url.size() &&
-           (g_ascii_isalnum(url[i]) || url[i] == '+' || url[i] == '-' || url[i] == '.')) {
-      ++i;
+// How many bytes at the front of `bytes`, which does not start with a valid
+// character, form one maximal subpart in the WHATWG Encoding standard's sense:
+// the longest prefix that some valid character begins with, or else the
+// first byte alone. GLib validates: a prefix of two or three bytes begins a
+// valid character exactly when it does so completed with continuation bytes
+// (only a second byte is ever restricted), and one byte is always one part.
+std::size_t InvalidSubpartLength(std::string_view bytes) {
+  const auto lead = static_cast<guchar>(bytes[0]);
+  const std::size_t full = std::min<std::size_t>(g_utf8_skip[lead], 4);
+  std::size_t length = 1;
+  while (length + 1 < full && length + 1 <= bytes.size()) {
+    std::array<char, 4> completed{};
+    completed.fill('\x80');
+    bytes.copy(completed.data(), length + 1);
+    if (!g_utf8_validate_len(completed.data(), full, nullptr)) {
+      break;
     }
-    if (i < url.size() && url[i] == ':') {
-      url.remove_prefix(i + 1);
-    }
+    ++length;
   }
-  if (url.starts_with("//")) {
-    std::size_t end = url.find_first_of("/?#", 2);
-    url.remove_prefix(end == std::string_view::npos ? url.size() : end);
-  }
-  return url;
+  return length;
 }
 
 // Decodes UTF-8 the way the WHATWG Encoding standard does: each maximal
 // invalid subpart (overlong forms, surrogates, values past U+10FFFF, stray or
-// missing continuation bytes) becomes one U+FFFD.
+// missing continuation bytes) becomes one U+FFFD. U+0000 is a character like
+// any other here, though GLib's validation stops at it.
 std::string ReplaceInvalidUtf8(std::string_view bytes) {
   constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
   std::string text;
   text.reserve(bytes.size());
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    auto lead = static_cast<unsigned char>(bytes[i]);
-    std::size_t needed = 0;
-    unsigned char lower = 0x80;
-    unsigned char upper = 0xBF;
-    if (lead <= 0x7F) {
-      text += static_cast<char>(lead);
-      ++i;
+  while (!bytes.empty()) {
+    const char* valid_end = nullptr;
+    g_utf8_validate_len(bytes.data(), bytes.size(), &valid_end);
+    const auto valid = static_cast<std::size_t>(valid_end - bytes.data());
+    text.append(bytes.substr(0, valid));
+    bytes.remove_prefix(valid);
+    if (bytes.empty()) {
+      break;
+    }
+    if (bytes[0] == '\0') {
+      text += '\0';
+      bytes.remove_prefix(1);
       continue;
     }
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      needed = 1;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      needed = 2;
-      if (lead == 0xE0) {
-        lower = 0xA0;
-      }
-      if (lead == 0xED) {
-        upper = 0x9F;
-      }
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      needed = 3;
-      if (lead == 0xF0) {
-        lower = 0x90;
-      }
-      if (lead == 0xF4) {
-        upper = 0x8F;
-      }
-    } else {
-      text += kReplacement;
-      ++i;
-      continue;
-    }
-    std::size_t seen = 0;
-    while (seen < needed && i + 1 + seen < bytes.size()) {
-      auto next = static_cast<unsigned char>(bytes[i + 1 + seen]);
-      if (next < lower || next > upper) {
-        break;
-      }
-      lower = 0x80;
-      upper = 0xBF;
-      ++seen;
-    }
-    if (seen == needed) {
-      text.append(bytes.substr(i, needed + 1));
-    } else {
-      text += kReplacement;  // the bytes that did not fit are read afresh
-    }
-    i += seen + 1;
+    text += kReplacement;
+    bytes.remove_prefix(InvalidSubpartLength(bytes));
   }
   return text;
 }
@@ -128,7 +101,7 @@ std::optional<Found> FindWithFallback(const PageBundle& bundle, const std::strin
 }  // namespace
 
 std::string RequestPath(std::string_view url) {
-  std::string_view path = StripOrigin(url);
+  std::string_view path = WithoutOrigin(url);
   path = path.substr(0, path.find_first_of("?#"));
   if (path.ends_with('/')) {
     path.remove_suffix(1);
@@ -172,14 +145,7 @@ std::string_view MediaTypeFor(std::string_view path) {
   };
   std::string_view extension = Extension(path);
   for (const Entry& entry : kTypes) {
-    if (entry.extension.size() != extension.size()) {
-      continue;
-    }
-    bool same = true;
-    for (std::size_t i = 0; i < extension.size() && same; ++i) {
-      same = g_ascii_tolower(extension[i]) == entry.extension[i];
-    }
-    if (same) {
+    if (AsciiEqualIgnoringCase(extension, entry.extension)) {
       return entry.media_type;
     }
   }

@@ -14,6 +14,9 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
+// Serving does not depend on the API base; any will do.
+constexpr std::string_view kTestApiBase = "http://localhost:4000/api/v1";
+
 constexpr std::string_view kIndex = "<!doctype html><title>index</title>";
 constexpr std::string_view kScript = "console.log('app — ready');\n";
 constexpr std::string_view kStyle = "body { margin: 0 }\n";
@@ -48,7 +51,7 @@ class ServeTest : public ::testing::Test {
         .Add("/%41.txt", "literal percent name")
         .Add("/caf\xC3\xA9.txt", "utf-8 name")
         .AddBundleHash(HashKind::kScript, Sha256Source(kScript));
-    Result<HostConfig> config = BuildHostConfig();
+    Result<HostConfig> config = BuildHostConfig(kTestApiBase);
     EXPECT_TRUE(config.ok());
     if (config.ok()) {
       policy_ = config.value().content_security_policy;
@@ -246,7 +249,7 @@ TEST(ServeCorruptEntryTest, ACorruptFileFallsBackToTheIndex) {
 // The fixture page compiled in by bundle-gen, file names with spaces,
 // non-ASCII letters and URL delimiters included.
 TEST(ServeCompiledTest, ServesTheFixtureFoldersFilesByTheirEncodedNames) {
-  Result<HostConfig> config = BuildHostConfig();
+  Result<HostConfig> config = BuildHostConfig(kTestApiBase);
   ASSERT_TRUE(config.ok());
   PageBundle bundle = PageBundle::Compiled();
   std::string_view policy = config.value().content_security_policy;

@@ -30,7 +30,8 @@ int main(int argc, char** argv) {
   if (argc != 2) {
     return Fail("usage: page-policy <output file>");
   }
-  const av::Result<av::HostConfig> config = av::BuildHostConfig();
+  // The policy does not depend on the page's API base.
+  const av::Result<av::HostConfig> config = av::BuildHostConfig("");
   if (!config.ok()) {
     return Fail(config.error().message);
   }

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "core/window_state.h"
+#include "core/stored_geometry.h"
 #include "shell/gtk/app_menu.h"
 #include "shell/gtk/close_settle.h"
 #include "shell/gtk/configured_window.h"
@@ -191,7 +191,7 @@ constexpr AppAction kActions[] = {
      Menu::kHelp,
      0,
      ShowShortcutsWindow},
-    {"website", "_Website", {nullptr}, Menu::kHelp, 0, OpenWebsite},
+    {"website", "_Website", {nullptr}, Menu::kHelp, 0, OpenWebsite, /*hands_off=*/true},
     {"about", "_About", {nullptr}, Menu::kHelp, 0, ShowAbout},
 };
 

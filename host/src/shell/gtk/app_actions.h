@@ -25,6 +25,10 @@ struct AppAction {
   // Runs on the main thread when the action is activated, from a menu, a
   // key or the session bus (any program there can activate an action).
   void (*run)(GtkApplication* app) noexcept;
+  // Whether running it hands something to another program (the browser):
+  // then it runs only as often as the shared budget allows
+  // (hand_off_limit.h), since no person need be behind an activation.
+  bool hands_off = false;
 };
 
 // The table, in menu order. Valid for the life of the process.

@@ -3,19 +3,24 @@
 #include <string>
 #include <utility>
 
+#include "product_facts.h"
 #include "shell/gtk/configured_window.h"
 #include "shell/gtk/hand_off_limit.h"
 
 namespace av::gtk {
 namespace {
 
-constexpr const char* kWebsite = "https://arinvesk.dev/";
+// The website's front page.
+std::string WebsiteFrontPage() { return std::string(product::kWebsite) + "/"; }
 constexpr const char* kOpenerKey = "av-browser-opener";
 constexpr const char* kContextKey = "av-context";
 
 // Each action carries its row; GTK passes the application as user data.
 void RunRow(GSimpleAction* action, GVariant*, gpointer app) noexcept {
   const auto* row = static_cast<const AppAction*>(g_object_get_data(G_OBJECT(action), "av-row"));
+  if (row->hands_off && !AllowHandOff(DetailedName(*row).c_str())) {
+    return;
+  }
   row->run(GTK_APPLICATION(app));
 }
 
@@ -82,7 +87,7 @@ void ShowAboutDialog(GtkApplication* app) noexcept {
   gtk_about_dialog_set_comments(about, context->package.description.c_str());
   const char* authors[] = {context->package.authors.c_str(), nullptr};
   gtk_about_dialog_set_authors(about, authors);
-  gtk_about_dialog_set_website(about, kWebsite);
+  gtk_about_dialog_set_website(about, WebsiteFrontPage().c_str());
   if (Result<GdkPixbuf*> logo = IconPixbuf(context->icon); logo.ok()) {
     gtk_about_dialog_set_logo(about, logo.value());
     g_object_unref(logo.value());
@@ -98,8 +103,8 @@ void ShowAboutDialog(GtkApplication* app) noexcept {
 void OpenWebsite(GtkApplication* app) noexcept {
   const auto* open =
       static_cast<const BrowserOpener*>(g_object_get_data(G_OBJECT(app), kOpenerKey));
-  if (open != nullptr && *open && AllowHandOff("app.website")) {
-    (*open)(kWebsite);
+  if (open != nullptr && *open) {
+    (*open)(WebsiteFrontPage());
   }
 }
 

@@ -35,9 +35,9 @@ GMenu* BuildMenuBar(std::span<const AppAction> actions);
 // Help > About, over the active window of `app` (set up by InstallAppMenu).
 void ShowAboutDialog(GtkApplication* app) noexcept;
 
-// Help > Website, through the opener given to InstallAppMenu; at most as
-// often as AllowHandOff() lets it, since any program on the session bus can
-// activate the action.
+// Help > Website, through the opener given to InstallAppMenu. Its row in the
+// command table hands off, so an activation runs it only as often as
+// AllowHandOff() lets it: any program on the session bus can activate it.
 void OpenWebsite(GtkApplication* app) noexcept;
 
 }  // namespace av::gtk

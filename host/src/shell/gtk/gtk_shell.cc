@@ -14,7 +14,7 @@
 #include <thread>
 #include <utility>
 
-#include "core/host_variables.h"
+#include "core/host_environment.h"
 #include "shell/gtk/app_menu.h"
 #include "shell/gtk/close_settle.h"
 #include "shell/gtk/configured_window.h"
@@ -176,8 +176,8 @@ Result<int> GtkShell::Run(const AppContext& context) {
   if (setup_error_) {
     return *setup_error_;
   }
-  if (memory_) {
-    memory_->Save();
+  if (geometry_) {
+    geometry_->Save();
   }
   return status;
 }
@@ -228,7 +228,7 @@ void GtkShell::PresentWindows(GtkApplication* app) {
 }
 
 Status GtkShell::CreateWindows(GtkApplication* app) {
-  memory_ = std::make_unique<WindowMemory>(context_->config.identifier);
+  geometry_ = std::make_unique<GeometryBinding>(context_->config.identifier);
   for (const auto& [scheme, handler] : schemes_) {
     RoutePageScheme(web_context_, scheme.c_str(), handler.get());
   }
@@ -247,7 +247,7 @@ Status GtkShell::CreateWindows(GtkApplication* app) {
           // The theme watcher must be in place before the page's first
           // document starts.
           if (remembered) {
-            memory_->Track(gtk_window, view);
+            geometry_->Track(gtk_window, view);
           }
           HoldCloseUntilPageSettles(gtk_window, view);
         },
@@ -255,7 +255,7 @@ Status GtkShell::CreateWindows(GtkApplication* app) {
         // of milliseconds; the engine starts its helper processes first.
         [this, &window, remembered](GtkWindow* gtk_window, WebKitWebView* view) {
           if (remembered) {
-            memory_->Restore(gtk_window, view, window);
+            geometry_->Restore(gtk_window, view, window);
           }
           // Only where the page is painted without GL layers does the view
           // paint a blank page into the page's start; elsewhere it shows at

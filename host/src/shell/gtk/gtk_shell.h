@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/shell.h"
-#include "shell/gtk/window_memory.h"
+#include "shell/gtk/geometry_binding.h"
 
 namespace av::gtk {
 
@@ -36,8 +36,8 @@ class GtkShell final : public Shell {
   // windows at "activate" (if one cannot be created, the application quits
   // and Run() returns the Error "Failed to setup app: ..."). A second launch only asks the first to
   // bring its window forward, and returns 0; without a session bus every launch runs alone. The
-  // window comes back as it was left (window_memory.h) and is remembered when the loop ends: when
-  // the last window is gone; returns 0 then. A window closes only once its page has settled
+  // window comes back as it was left (geometry_binding.h) and is remembered when the loop ends:
+  // when the last window is gone; returns 0 then. A window closes only once its page has settled
   // (close_settle.h); Quit, SIGTERM, SIGHUP and SIGINT close every window that way. Before it
   // returns, the engine has written the page's website data to disk (ReleaseWebContext).
   Result<int> Run(const AppContext& context) override;
@@ -53,7 +53,7 @@ class GtkShell final : public Shell {
   std::shared_ptr<const BridgeRouter> bridge_;
   const AppContext* context_ = nullptr;
   WebKitWebContext* web_context_ = nullptr;
-  std::unique_ptr<WindowMemory> memory_;
+  std::unique_ptr<GeometryBinding> geometry_;
   bool activated_ = false;
   std::optional<Error> setup_error_;
 };

@@ -9,11 +9,13 @@
 #include <functional>
 #include <string>
 
+#include "product_facts.h"
+
 namespace av::gtk {
 
 // The page's dark palette: what a first start shows before the page has said
 // anything.
-inline constexpr const char* kDefaultPageBackground = "#0b0b0c";
+inline constexpr const char* kDefaultPageBackground = product::kPageBackground;
 
 // Paints `view`'s background, and the window behind it (what shows before
 // the view's first frame), with `colour` ("#rrggbb"; anything else is

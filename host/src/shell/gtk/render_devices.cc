@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "core/host_variables.h"
+#include "core/host_environment.h"
 
 namespace av::gtk {
 

@@ -24,7 +24,7 @@ Compositing CompositingOfThisMachine();
 // rasteriser (Mesa's llvmpipe) at a cost in start-up time and memory. There
 // the engine hands no GL buffers (DMA-BUF) from its web process to its UI
 // process, and the web process paints with the CPU. These are the host's
-// own variables (core/host_variables.h); one the user set stands. Elsewhere
+// own variables (core/host_environment.h); one the user set stands. Elsewhere
 // nothing changes. Before gtk_init and before any other thread runs.
 void PrepareRenderingOfThisMachine();
 

@@ -2,7 +2,7 @@
 
 #include <jsc/jsc.h>
 
-#include "core/host_variables.h"
+#include "core/host_environment.h"
 
 namespace av::gtk {
 

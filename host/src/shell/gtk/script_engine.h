@@ -25,7 +25,7 @@ inline constexpr ScriptEngineOption kScriptEngineOptions[] = {
 };
 
 // Gives the web process kScriptEngineOptions, as the host's own variables
-// (core/host_variables.h): programs started for the user, such as a browser
+// (core/host_environment.h): programs started for the user, such as a browser
 // built on the same engine, do not inherit them, and a value the user set
 // stands. This process's own engine, which turns each bridge message into a
 // value, reads its options first and keeps its defaults: under a flood of

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/host_variables.h"
+#include "core/host_environment.h"
 #include "shell/gtk/web_view.h"
 #include "web_process_probe.h"
 

@@ -1,4 +1,4 @@
-#include "core/window_state.h"
+#include "core/stored_geometry.h"
 
 #include <glib.h>
 #include <glib/gstdio.h>
@@ -16,7 +16,7 @@ namespace {
 
 constexpr ScreenArea kScreen{.x = 0, .y = 0, .width = 1920, .height = 1080};
 
-TEST(WindowStateTest, ZoomStepsStayBetweenHalfAndDouble) {
+TEST(StoredGeometryTest, ZoomStepsStayBetweenHalfAndDouble) {
   EXPECT_DOUBLE_EQ(ZoomIn(1.0), 1.1);
   EXPECT_DOUBLE_EQ(ZoomOut(1.0), 0.9);
   EXPECT_DOUBLE_EQ(ZoomIn(1.75), 2.0);
@@ -36,19 +36,19 @@ TEST(WindowStateTest, ZoomStepsStayBetweenHalfAndDouble) {
   EXPECT_EQ(steps, 10);
 }
 
-TEST(WindowStateTest, FormattedStateReadsBackUnchanged) {
-  const WindowState states[] = {
-      WindowState{},
-      WindowState{.width = 1000,
-                  .height = 700,
-                  .x = -20,
-                  .y = 35,
-                  .maximized = true,
-                  .zoom = 1.25,
-                  .background = "#f1ece4"},
+TEST(StoredGeometryTest, FormattedStateReadsBackUnchanged) {
+  const StoredGeometry states[] = {
+      StoredGeometry{},
+      StoredGeometry{.width = 1000,
+                     .height = 700,
+                     .x = -20,
+                     .y = 35,
+                     .maximized = true,
+                     .zoom = 1.25,
+                     .background = "#f1ece4"},
   };
-  for (const WindowState& state : states) {
-    Result<WindowState> read = ParseWindowState(FormatWindowState(state));
+  for (const StoredGeometry& state : states) {
+    Result<StoredGeometry> read = ParseStoredGeometry(FormatStoredGeometry(state));
     ASSERT_TRUE(read.ok()) << read.error().message;
     EXPECT_EQ(read.value().width, state.width);
     EXPECT_EQ(read.value().height, state.height);
@@ -60,8 +60,8 @@ TEST(WindowStateTest, FormattedStateReadsBackUnchanged) {
   }
 }
 
-TEST(WindowStateTest, AbsentMembersKeepTheirDefaults) {
-  Result<WindowState> read = ParseWindowState(R"({"width": 1000, "future": [1, 2]})");
+TEST(StoredGeometryTest, AbsentMembersKeepTheirDefaults) {
+  Result<StoredGeometry> read = ParseStoredGeometry(R"({"width": 1000, "future": [1, 2]})");
   ASSERT_TRUE(read.ok());
   EXPECT_EQ(read.value().width, 1000);
   EXPECT_EQ(read.value().height, 820);
@@ -69,7 +69,7 @@ TEST(WindowStateTest, AbsentMembersKeepTheirDefaults) {
   EXPECT_DOUBLE_EQ(read.value().zoom, 1.0);
 }
 
-TEST(WindowStateTest, CorruptTextIsRefusedWithAReason) {
+TEST(StoredGeometryTest, CorruptTextIsRefusedWithAReason) {
   const struct {
     const char* text;
     const char* reason;
@@ -89,16 +89,16 @@ TEST(WindowStateTest, CorruptTextIsRefusedWithAReason) {
       {R"({"background": "#12345g"})", "background is not a #rrggbb colour"},
   };
   for (const auto& c : kCases) {
-    Result<WindowState> read = ParseWindowState(c.text);
+    Result<StoredGeometry> read = ParseStoredGeometry(c.text);
     ASSERT_FALSE(read.ok()) << c.text;
     EXPECT_EQ(read.error().message, c.reason) << c.text;
   }
 }
 
-TEST(WindowStateTest, ClampingKeepsTheWindowOnTheScreenAndAboveTheMinimum) {
+TEST(StoredGeometryTest, ClampingKeepsTheWindowOnTheScreenAndAboveTheMinimum) {
   const struct {
-    WindowState in;
-    WindowState out;
+    StoredGeometry in;
+    StoredGeometry out;
   } kCases[] = {
       // Too small, too large.
       {{.width = 300, .height = 200}, {.width = 960, .height = 640}},
@@ -115,7 +115,7 @@ TEST(WindowStateTest, ClampingKeepsTheWindowOnTheScreenAndAboveTheMinimum) {
       {{.zoom = 0.1}, {.zoom = 0.5}},
   };
   for (const auto& c : kCases) {
-    WindowState got = ClampWindowState(c.in, kScreen, 960, 640);
+    StoredGeometry got = ClampStoredGeometry(c.in, kScreen, 960, 640);
     EXPECT_EQ(got.width, c.out.width);
     EXPECT_EQ(got.height, c.out.height);
     EXPECT_EQ(got.x, c.out.x);
@@ -124,13 +124,13 @@ TEST(WindowStateTest, ClampingKeepsTheWindowOnTheScreenAndAboveTheMinimum) {
   }
   // A second monitor to the right: positions are kept within it.
   const ScreenArea right{.x = 1920, .y = 0, .width = 1280, .height = 1024};
-  WindowState got =
-      ClampWindowState({.width = 1000, .height = 700, .x = 100, .y = 100}, right, 960, 640);
+  StoredGeometry got =
+      ClampStoredGeometry({.width = 1000, .height = 700, .x = 100, .y = 100}, right, 960, 640);
   EXPECT_EQ(got.x, 1920);
   EXPECT_EQ(got.y, 100);
 }
 
-class WindowStateFileTest : public testing::Test {
+class StoredGeometryFileTest : public testing::Test {
  protected:
   void SetUp() override {
     char tmpl[] = "/tmp/window-state-test-XXXXXX";
@@ -146,10 +146,11 @@ class WindowStateFileTest : public testing::Test {
   std::string dir_, path_;
 };
 
-TEST_F(WindowStateFileTest, SavedStateLoadsBackAndNoTemporaryFileStays) {
-  WindowState state{.width = 1111, .height = 777, .x = 5, .y = 6, .maximized = true, .zoom = 1.5};
-  ASSERT_TRUE(SaveWindowState(path_, state).ok());
-  WindowState loaded = LoadWindowState(path_);
+TEST_F(StoredGeometryFileTest, SavedStateLoadsBackAndNoTemporaryFileStays) {
+  StoredGeometry state{
+      .width = 1111, .height = 777, .x = 5, .y = 6, .maximized = true, .zoom = 1.5};
+  ASSERT_TRUE(SaveStoredGeometry(path_, state).ok());
+  StoredGeometry loaded = LoadStoredGeometry(path_);
   EXPECT_EQ(loaded.width, 1111);
   EXPECT_EQ(loaded.x, 5);
   EXPECT_TRUE(loaded.maximized);
@@ -165,15 +166,15 @@ TEST_F(WindowStateFileTest, SavedStateLoadsBackAndNoTemporaryFileStays) {
   EXPECT_EQ(names, std::vector<std::string>{"window-state.json"});
 }
 
-TEST_F(WindowStateFileTest, MissingOrCorruptFilesGiveTheDefaults) {
-  WindowState missing = LoadWindowState(path_);
+TEST_F(StoredGeometryFileTest, MissingOrCorruptFilesGiveTheDefaults) {
+  StoredGeometry missing = LoadStoredGeometry(path_);
   EXPECT_EQ(missing.width, 1280);
   EXPECT_FALSE(missing.x);
 
-  ASSERT_TRUE(SaveWindowState(path_, {.width = 1000}).ok());
+  ASSERT_TRUE(SaveStoredGeometry(path_, {.width = 1000}).ok());
   std::ofstream(path_, std::ios::trunc) << "{\"width\": 10";
   testing::internal::CaptureStderr();
-  WindowState corrupt = LoadWindowState(path_);
+  StoredGeometry corrupt = LoadStoredGeometry(path_);
   const std::string log = testing::internal::GetCapturedStderr();
   EXPECT_EQ(corrupt.width, 1280);
   EXPECT_EQ(corrupt.height, 820);
@@ -181,7 +182,7 @@ TEST_F(WindowStateFileTest, MissingOrCorruptFilesGiveTheDefaults) {
             "window state: " + path_ + " is corrupt (not a JSON object); using the defaults\n");
 }
 
-TEST_F(WindowStateFileTest, WhatIsNotTheHostsFileGivesTheDefaults) {
+TEST_F(StoredGeometryFileTest, WhatIsNotTheHostsFileGivesTheDefaults) {
   // A FIFO would block the start, /dev/zero would fill the memory, a large
   // file is not the host's.
   const struct {
@@ -198,7 +199,7 @@ TEST_F(WindowStateFileTest, WhatIsNotTheHostsFileGivesTheDefaults) {
     std::filesystem::create_directories(std::filesystem::path(path_).parent_path());
     c.make(path_);
     testing::internal::CaptureStderr();
-    WindowState state = LoadWindowState(path_);
+    StoredGeometry state = LoadStoredGeometry(path_);
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(state.width, 1280) << c.what;
     EXPECT_TRUE(log.starts_with("window state: " + path_ + " is corrupt ("))
@@ -208,10 +209,11 @@ TEST_F(WindowStateFileTest, WhatIsNotTheHostsFileGivesTheDefaults) {
 
 // Where the state was kept before (the data folder) and where it is kept now
 // (the state folder), in every combination that matters.
-TEST_F(WindowStateFileTest, StateMovesFromTheFormerPlaceOnceAndNothingIsLost) {
+TEST_F(StoredGeometryFileTest, StateMovesFromTheFormerPlaceOnceAndNothingIsLost) {
   const std::string former = dir_ + "/old/window-state.json";
-  const std::string valid_old = FormatWindowState({.width = 1001, .height = 701, .x = 40, .y = 50});
-  const std::string valid_new = FormatWindowState({.width = 1502, .height = 902});
+  const std::string valid_old =
+      FormatStoredGeometry({.width = 1001, .height = 701, .x = 40, .y = 50});
+  const std::string valid_new = FormatStoredGeometry({.width = 1502, .height = 902});
   const std::string corrupt = "{\"width\": 10";
   const struct {
     const char* what;
@@ -249,7 +251,7 @@ TEST_F(WindowStateFileTest, StateMovesFromTheFormerPlaceOnceAndNothingIsLost) {
       }
     }
     testing::internal::CaptureStderr();
-    WindowState state = LoadMovedWindowState(path_, former);
+    StoredGeometry state = LoadMovedStoredGeometry(path_, former);
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(state.width, c.width) << c.what;
     EXPECT_EQ(state.x, c.x) << c.what;
@@ -266,14 +268,14 @@ TEST_F(WindowStateFileTest, StateMovesFromTheFormerPlaceOnceAndNothingIsLost) {
   std::filesystem::remove_all(dir_ + "/old");
 }
 
-TEST_F(WindowStateFileTest, AnOldStateThatCannotBeWrittenAnewStaysAndIsStillUsed) {
+TEST_F(StoredGeometryFileTest, AnOldStateThatCannotBeWrittenAnewStaysAndIsStillUsed) {
   const std::string former = dir_ + "/old/window-state.json";
   std::filesystem::create_directories(dir_ + "/old");
-  std::ofstream(former) << FormatWindowState({.width = 1003, .height = 703});
+  std::ofstream(former) << FormatStoredGeometry({.width = 1003, .height = 703});
   // A plain file where the new folder would be: nothing can be written there.
   std::ofstream(dir_ + "/app") << "in the way";
   testing::internal::CaptureStderr();
-  WindowState state = LoadMovedWindowState(path_, former);
+  StoredGeometry state = LoadMovedStoredGeometry(path_, former);
   const std::string log = testing::internal::GetCapturedStderr();
   EXPECT_EQ(state.width, 1003);
   EXPECT_TRUE(std::filesystem::exists(former));

@@ -1,6 +1,6 @@
 // The host's own environment variables: set only where the user set none,
 // and kept from the programs the host starts for the user.
-#include "core/host_variables.h"
+#include "core/host_environment.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -25,7 +25,7 @@ bool NamesAnywhere(const std::vector<std::string>& entries, const std::string& n
                      [&](const std::string& entry) { return entry.starts_with(name + "="); });
 }
 
-TEST(HostVariablesTest, SetsOnlyWhatTheUserLeftUnsetAndHidesOnlyThat) {
+TEST(HostEnvironmentTest, SetsOnlyWhatTheUserLeftUnsetAndHidesOnlyThat) {
   ASSERT_EQ(setenv("AV_TEST_USER_CHOICE", "user", 1), 0);
   ASSERT_EQ(unsetenv("AV_TEST_HOST_TUNING"), 0);
 
@@ -65,7 +65,7 @@ TEST(HostVariablesTest, SetsOnlyWhatTheUserLeftUnsetAndHidesOnlyThat) {
   EXPECT_TRUE(Lists(EnvironmentForUserPrograms(), "AV_TEST_HOST_TUNING_NOT=kept"));
 }
 
-TEST(HostVariablesTest, AProgramStartedForTheUserInheritsTheUsersVariablesOnly) {
+TEST(HostEnvironmentTest, AProgramStartedForTheUserInheritsTheUsersVariablesOnly) {
   ASSERT_EQ(setenv("AV_TEST_USER_SETTING", "mine", 1), 0);
   ASSERT_TRUE(SetHostOnlyVariable("AV_TEST_ENGINE_ONLY", "1"));
   const std::filesystem::path out =

@@ -1,6 +1,8 @@
-// What the window remembers between runs: its size, position, maximised
-// state, the page's zoom and the page's background colour. Kept as a small
-// JSON file in the application's state folder.
+// The stored window geometry: what the window keeps between runs (its size,
+// position, maximised state, the page's zoom and the page's background
+// colour), and reading and writing it as a small JSON file in the
+// application's state folder. No GTK here; shell/gtk/geometry_binding.h
+// applies it to a window.
 #pragma once
 
 #include <optional>
@@ -8,12 +10,13 @@
 #include <string_view>
 
 #include "core/result.h"
+#include "product_facts.h"
 
 namespace av {
 
-struct WindowState {
-  int width = 1280;
-  int height = 820;
+struct StoredGeometry {
+  int width = product::kWindowWidth;
+  int height = product::kWindowHeight;
   // Where the window manager put the frame's corner; absent means centred.
   std::optional<int> x = {};
   std::optional<int> y = {};
@@ -43,24 +46,24 @@ double ZoomOut(double zoom);
 // defaults; unknown members are ignored. Errors (with a reason) for text
 // that is not a JSON object, a member of the wrong type, a size or position
 // that is not an integer in range, or a background that is not "#rrggbb".
-Result<WindowState> ParseWindowState(std::string_view text);
+Result<StoredGeometry> ParseStoredGeometry(std::string_view text);
 
-// The JSON text of `state`, which ParseWindowState() reads back unchanged.
-std::string FormatWindowState(const WindowState& state);
+// The JSON text of `state`, which ParseStoredGeometry() reads back unchanged.
+std::string FormatStoredGeometry(const StoredGeometry& state);
 
 // Fits `state` to `area` (the work area of the monitor the window will be
 // on): the size between the minimum and the area's size, the position so
 // that the whole window lies inside the area, the zoom within its range.
 // A position is kept only when both coordinates are present.
-WindowState ClampWindowState(WindowState state, const ScreenArea& area, int min_width,
-                             int min_height);
+StoredGeometry ClampStoredGeometry(StoredGeometry state, const ScreenArea& area, int min_width,
+                                   int min_height);
 
 // The state stored at `path`. A missing file gives the defaults silently;
 // anything but a regular file of at most 64 KiB (a FIFO, a device, a link),
 // an unreadable or a corrupt one gives the defaults and writes one line to
 // standard error that names the file and the reason. Never blocks on what
 // stands at `path`.
-WindowState LoadWindowState(const std::string& path);
+StoredGeometry LoadStoredGeometry(const std::string& path);
 
 // The state for `path` when earlier versions kept it at `former_path`. A
 // valid state at `path` is used, and a file still at `former_path` is stale:
@@ -70,11 +73,11 @@ WindowState LoadWindowState(const std::string& path);
 // still used, with one line on standard error. With no valid state at either
 // place, the defaults, with a line for each corrupt file; a corrupt former
 // file stays until a state is saved at `path`.
-WindowState LoadMovedWindowState(const std::string& path, const std::string& former_path);
+StoredGeometry LoadMovedStoredGeometry(const std::string& path, const std::string& former_path);
 
 // Writes `state` to `path` atomically (a temporary file beside it, then a
 // rename), creating its folder. Errors with a reason; the old file stays
 // as it was then.
-Status SaveWindowState(const std::string& path, const WindowState& state);
+Status SaveStoredGeometry(const std::string& path, const StoredGeometry& state);
 
 }  // namespace av

@@ -1,4 +1,4 @@
-#include "shell/gtk/window_memory.h"
+#include "shell/gtk/geometry_binding.h"
 
 #include <cmath>
 
@@ -9,7 +9,7 @@ namespace {
 
 constexpr const char* kStateFile = "window-state.json";
 
-ScreenArea WorkAreaFor(GtkWindow* window, const WindowState& state) {
+ScreenArea WorkAreaFor(GtkWindow* window, const StoredGeometry& state) {
   GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window));
   GdkMonitor* monitor = nullptr;
   if (state.x && state.y) {
@@ -30,21 +30,21 @@ ScreenArea WorkAreaFor(GtkWindow* window, const WindowState& state) {
 
 }  // namespace
 
-WindowMemory::WindowMemory(const std::string& identifier) {
+GeometryBinding::GeometryBinding(const std::string& identifier) {
   gchar* path = g_build_filename(g_get_user_state_dir(), identifier.c_str(), kStateFile, nullptr);
   gchar* former = g_build_filename(g_get_user_data_dir(), identifier.c_str(), kStateFile, nullptr);
   path_ = path;
   // Earlier versions kept it with the user's data; it is state, not data.
-  state_ = LoadMovedWindowState(path_, former);
+  state_ = LoadMovedStoredGeometry(path_, former);
   g_free(former);
   g_free(path);
 }
 
-void WindowMemory::Restore(GtkWindow* window, WebKitWebView* view, const WindowConfig& config) {
+void GeometryBinding::Restore(GtkWindow* window, WebKitWebView* view, const WindowConfig& config) {
   const ScreenArea area = WorkAreaFor(window, state_);
   if (area.width > 0 && area.height > 0) {
-    state_ = ClampWindowState(state_, area, static_cast<int>(std::lround(config.min_width)),
-                              static_cast<int>(std::lround(config.min_height)));
+    state_ = ClampStoredGeometry(state_, area, static_cast<int>(std::lround(config.min_width)),
+                                 static_cast<int>(std::lround(config.min_height)));
   }
   gtk_window_set_default_size(window, state_.width, state_.height);
   if (state_.x && state_.y) {
@@ -58,24 +58,25 @@ void WindowMemory::Restore(GtkWindow* window, WebKitWebView* view, const WindowC
   ApplyPageBackground(view, state_.background.value_or(kDefaultPageBackground));
 }
 
-void WindowMemory::Track(GtkWindow* window, WebKitWebView* view) {
+void GeometryBinding::Track(GtkWindow* window, WebKitWebView* view) {
   g_signal_connect(window, "configure-event", G_CALLBACK(OnConfigure), this);
   g_signal_connect(window, "window-state-event", G_CALLBACK(OnWindowState), this);
   g_signal_connect(view, "notify::zoom-level", G_CALLBACK(OnZoom), this);
   FollowPageTheme(view, [this](const std::string& colour) { state_.background = colour; });
 }
 
-void WindowMemory::Save() const {
-  if (const Status saved = SaveWindowState(path_, state_); !saved.ok()) {
+void GeometryBinding::Save() const {
+  if (const Status saved = SaveStoredGeometry(path_, state_); !saved.ok()) {
     g_printerr("window state: %s\n", saved.error().message.c_str());
   }
 }
 
-gboolean WindowMemory::OnConfigure(GtkWidget* widget, GdkEvent* /*event*/, gpointer self) noexcept {
-  auto* memory = static_cast<WindowMemory*>(self);
+gboolean GeometryBinding::OnConfigure(GtkWidget* widget, GdkEvent* /*event*/,
+                                      gpointer self) noexcept {
+  auto* binding = static_cast<GeometryBinding*>(self);
   // A maximised or full-screen window keeps the size and place it had
   // before, so that unmaximising after a restart goes back there.
-  if (!memory->state_.maximized && !memory->fullscreen_) {
+  if (!binding->state_.maximized && !binding->fullscreen_) {
     GtkWindow* window = GTK_WINDOW(widget);
     int width = 0;
     int height = 0;
@@ -83,24 +84,24 @@ gboolean WindowMemory::OnConfigure(GtkWidget* widget, GdkEvent* /*event*/, gpoin
     int y = 0;
     gtk_window_get_size(window, &width, &height);
     gtk_window_get_position(window, &x, &y);
-    memory->state_.width = width;
-    memory->state_.height = height;
-    memory->state_.x = x;
-    memory->state_.y = y;
+    binding->state_.width = width;
+    binding->state_.height = height;
+    binding->state_.x = x;
+    binding->state_.y = y;
   }
   return FALSE;
 }
 
-gboolean WindowMemory::OnWindowState(GtkWidget* /*widget*/, GdkEventWindowState* event,
-                                     gpointer self) noexcept {
-  auto* memory = static_cast<WindowMemory*>(self);
-  memory->state_.maximized = (event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0;
-  memory->fullscreen_ = (event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN) != 0;
+gboolean GeometryBinding::OnWindowState(GtkWidget* /*widget*/, GdkEventWindowState* event,
+                                        gpointer self) noexcept {
+  auto* binding = static_cast<GeometryBinding*>(self);
+  binding->state_.maximized = (event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0;
+  binding->fullscreen_ = (event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN) != 0;
   return FALSE;
 }
 
-void WindowMemory::OnZoom(WebKitWebView* view, GParamSpec* /*pspec*/, gpointer self) noexcept {
-  static_cast<WindowMemory*>(self)->state_.zoom = webkit_web_view_get_zoom_level(view);
+void GeometryBinding::OnZoom(WebKitWebView* view, GParamSpec* /*pspec*/, gpointer self) noexcept {
+  static_cast<GeometryBinding*>(self)->state_.zoom = webkit_web_view_get_zoom_level(view);
 }
 
 }  // namespace av::gtk

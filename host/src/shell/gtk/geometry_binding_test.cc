@@ -1,12 +1,12 @@
 // Restoring the remembered window on a real GTK window and web view.
-#include "shell/gtk/window_memory.h"
+#include "shell/gtk/geometry_binding.h"
 
 #include <glib/gstdio.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "core/window_state.h"
+#include "core/stored_geometry.h"
 
 namespace av {
 namespace {
@@ -26,13 +26,13 @@ bool PrefersDark() {
   return dark != FALSE;
 }
 
-TEST(WindowMemoryTest, RestoresClampedSizeZoomAndThePageBackground) {
+TEST(GeometryBindingTest, RestoresClampedSizeZoomAndThePageBackground) {
   ASSERT_TRUE(gtk_init_check(nullptr, nullptr));
   WindowConfig config;
   config.min_width = 960;
   config.min_height = 640;
   struct Case {
-    WindowState saved;
+    StoredGeometry saved;
     int width, height;
     double zoom;
     const char* background;
@@ -50,12 +50,12 @@ TEST(WindowMemoryTest, RestoresClampedSizeZoomAndThePageBackground) {
       {{.width = 1100, .height = 700, .zoom = 7}, 1100, 700, 2.0, "rgb(11,11,12)", true},
   };
   for (const Case& c : kCases) {
-    ASSERT_TRUE(SaveWindowState(StatePath(), c.saved).ok());
-    gtk::WindowMemory memory(kIdentifier);
+    ASSERT_TRUE(SaveStoredGeometry(StatePath(), c.saved).ok());
+    gtk::GeometryBinding binding(kIdentifier);
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     GtkWidget* view = webkit_web_view_new();
     gtk_container_add(GTK_CONTAINER(window), view);
-    memory.Restore(GTK_WINDOW(window), WEBKIT_WEB_VIEW(view), config);
+    binding.Restore(GTK_WINDOW(window), WEBKIT_WEB_VIEW(view), config);
 
     int width = 0;
     int height = 0;

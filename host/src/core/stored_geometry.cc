@@ -1,4 +1,4 @@
-#include "core/window_state.h"
+#include "core/stored_geometry.h"
 
 #include <glib.h>
 #include <glib/gstdio.h>
@@ -15,7 +15,7 @@ namespace av {
 namespace {
 
 // The state is a few numbers: anything larger is not the host's file.
-constexpr std::size_t kMaxWindowStateBytes = std::size_t{64} * 1024;
+constexpr std::size_t kMaxStoredGeometryBytes = std::size_t{64} * 1024;
 
 // The steps people know from browsers, from half to double size.
 constexpr std::array<double, 11> kZoomSteps = {0.5, 0.67, 0.75, 0.8,  0.9, 1.0,
@@ -66,12 +66,12 @@ double ZoomOut(double zoom) {
   return kMinZoom;
 }
 
-Result<WindowState> ParseWindowState(std::string_view text) {
+Result<StoredGeometry> ParseStoredGeometry(std::string_view text) {
   const nlohmann::json json = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (!json.is_object()) {
     return Error{"not a JSON object"};
   }
-  WindowState state;
+  StoredGeometry state;
   Result<int> width = ReadInt(json, "width", state.width, 1, kMaxCoordinate);
   Result<int> height = ReadInt(json, "height", state.height, 1, kMaxCoordinate);
   for (const Result<int>* read : {&width, &height}) {
@@ -111,7 +111,7 @@ Result<WindowState> ParseWindowState(std::string_view text) {
   return state;
 }
 
-std::string FormatWindowState(const WindowState& state) {
+std::string FormatStoredGeometry(const StoredGeometry& state) {
   nlohmann::ordered_json json = {{"width", state.width}, {"height", state.height}};
   if (state.x && state.y) {
     json["x"] = *state.x;
@@ -125,8 +125,8 @@ std::string FormatWindowState(const WindowState& state) {
   return json.dump(2) + "\n";
 }
 
-WindowState ClampWindowState(WindowState state, const ScreenArea& area, int min_width,
-                             int min_height) {
+StoredGeometry ClampStoredGeometry(StoredGeometry state, const ScreenArea& area, int min_width,
+                                   int min_height) {
   state.width = std::clamp(state.width, min_width, std::max(min_width, area.width));
   state.height = std::clamp(state.height, min_height, std::max(min_height, area.height));
   if (state.x && state.y) {
@@ -145,19 +145,19 @@ namespace {
 
 // The state in the file at `path`: none if nothing is there, an error with
 // the reason if what is there is not a state file.
-Result<std::optional<WindowState>> ReadWindowStateFile(const std::string& path) {
-  Result<std::optional<std::string>> contents = ReadSmallRegularFile(path, kMaxWindowStateBytes);
+Result<std::optional<StoredGeometry>> ReadStoredGeometryFile(const std::string& path) {
+  Result<std::optional<std::string>> contents = ReadSmallRegularFile(path, kMaxStoredGeometryBytes);
   if (!contents.ok()) {
     return contents.error();
   }
   if (!contents.value()) {
-    return std::optional<WindowState>{};
+    return std::optional<StoredGeometry>{};
   }
-  Result<WindowState> state = ParseWindowState(*contents.value());
+  Result<StoredGeometry> state = ParseStoredGeometry(*contents.value());
   if (!state.ok()) {
     return state.error();
   }
-  return std::optional<WindowState>{std::move(state).value()};
+  return std::optional<StoredGeometry>{std::move(state).value()};
 }
 
 void SayCorrupt(const std::string& path, const Error& error, const char* instead) {
@@ -167,23 +167,23 @@ void SayCorrupt(const std::string& path, const Error& error, const char* instead
 
 }  // namespace
 
-WindowState LoadWindowState(const std::string& path) {
-  Result<std::optional<WindowState>> state = ReadWindowStateFile(path);
+StoredGeometry LoadStoredGeometry(const std::string& path) {
+  Result<std::optional<StoredGeometry>> state = ReadStoredGeometryFile(path);
   if (!state.ok()) {
     SayCorrupt(path, state.error(), "the defaults");
-    return WindowState{};
+    return StoredGeometry{};
   }
-  return state.value().value_or(WindowState{});
+  return state.value().value_or(StoredGeometry{});
 }
 
-WindowState LoadMovedWindowState(const std::string& path, const std::string& former_path) {
-  Result<std::optional<WindowState>> current = ReadWindowStateFile(path);
+StoredGeometry LoadMovedStoredGeometry(const std::string& path, const std::string& former_path) {
+  Result<std::optional<StoredGeometry>> current = ReadStoredGeometryFile(path);
   if (current.ok() && current.value()) {
     // Moved before: what is left at the former place is stale.
     g_remove(former_path.c_str());
     return *current.value();
   }
-  Result<std::optional<WindowState>> former = ReadWindowStateFile(former_path);
+  Result<std::optional<StoredGeometry>> former = ReadStoredGeometryFile(former_path);
   if (!former.ok() || !former.value()) {
     if (!current.ok()) {
       SayCorrupt(path, current.error(), "the defaults");
@@ -191,13 +191,13 @@ WindowState LoadMovedWindowState(const std::string& path, const std::string& for
     if (!former.ok()) {
       SayCorrupt(former_path, former.error(), "the defaults");
     }
-    return WindowState{};
+    return StoredGeometry{};
   }
   if (!current.ok()) {
     SayCorrupt(path, current.error(), former_path.c_str());
   }
-  WindowState state = *former.value();
-  if (Status saved = SaveWindowState(path, state); !saved.ok()) {
+  StoredGeometry state = *former.value();
+  if (Status saved = SaveStoredGeometry(path, state); !saved.ok()) {
     g_printerr("window state: cannot move %s (%s); it stays where it is\n", former_path.c_str(),
                saved.error().message.c_str());
     return state;
@@ -206,14 +206,14 @@ WindowState LoadMovedWindowState(const std::string& path, const std::string& for
   return state;
 }
 
-Status SaveWindowState(const std::string& path, const WindowState& state) {
+Status SaveStoredGeometry(const std::string& path, const StoredGeometry& state) {
   gchar* folder = g_path_get_dirname(path.c_str());
   const int made = g_mkdir_with_parents(folder, 0700);
   g_free(folder);
   if (made != 0) {
     return Error{"cannot create the folder of " + path + ": " + g_strerror(errno)};
   }
-  const std::string text = FormatWindowState(state);
+  const std::string text = FormatStoredGeometry(state);
   GError* error = nullptr;
   // CONSISTENT: written to a temporary file, synced, then renamed over.
   if (!g_file_set_contents_full(path.c_str(), text.data(), static_cast<gssize>(text.size()),

@@ -1,4 +1,4 @@
-#include "core/host_variables.h"
+#include "core/host_environment.h"
 
 #include <algorithm>
 #include <cstdlib>

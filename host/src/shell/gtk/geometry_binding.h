@@ -1,5 +1,6 @@
-// The window as the user left it: size, position, maximised state, page zoom
-// and the page's background, restored at start and saved when the loop ends.
+// The GTK side of the stored window geometry (core/stored_geometry.h): applies
+// what was stored to the window and its view at start, follows the window as
+// the user changes it, and stores it again when the loop ends.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -8,17 +9,17 @@
 #include <string>
 
 #include "core/host_config.h"
-#include "core/window_state.h"
+#include "core/stored_geometry.h"
 
 namespace av::gtk {
 
-class WindowMemory {
+class GeometryBinding {
  public:
   // Reads the state file in the application's state folder
   // (<user state dir>/<identifier>/window-state.json, beside the downloads
   // record), moving it there from the data folder where earlier versions
-  // kept it; see LoadMovedWindowState().
-  explicit WindowMemory(const std::string& identifier);
+  // kept it; see LoadMovedStoredGeometry().
+  explicit GeometryBinding(const std::string& identifier);
 
   // Before `window` is shown: applies the remembered state, clamped to the
   // work area of the monitor it will be on and to `config`'s minimum size.
@@ -41,7 +42,7 @@ class WindowMemory {
   static void OnZoom(WebKitWebView* view, GParamSpec* pspec, gpointer self) noexcept;
 
   std::string path_;
-  WindowState state_;
+  StoredGeometry state_;
   bool fullscreen_ = false;
 };
 
