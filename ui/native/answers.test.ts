@@ -1,23 +1,9 @@
 import { describe, expect, it } from 'vitest';
-import {
-  readAppInfo,
-  readDownloadedFile,
-  readDownloadList,
-  readDownloadProgress,
-  readOpenFailure,
-  type DownloadRecord,
-} from './answers';
+import { readAppInfo, readDownloadedFile, readDownloadList, readDownloadProgress, readOpenFailure } from './answers';
+import { INTERRUPTED_RECORD, TEST_SHA, VERIFIED_RECORD } from './fakeHost';
 
-const SHA = 'ab'.repeat(32);
-const RECORD: DownloadRecord = {
-  url: 'http://localhost:4000/files/a.tar.gz',
-  sha256: SHA,
-  state: 'verified',
-  path: '/home/u/Downloads/a.tar.gz',
-  bytes: 2048,
-  total: 2048,
-  time: 1_739_268_000,
-};
+const SHA = TEST_SHA;
+const RECORD = VERIFIED_RECORD;
 const ODD = [null, undefined, 'text', 42, true, []];
 
 /** A table row: what the case is, the host's answer, what the reader gives. */
@@ -60,7 +46,7 @@ describe('download.start', () => {
 });
 
 describe('download.list', () => {
-  const INTERRUPTED: DownloadRecord = { ...RECORD, state: 'interrupted', bytes: 512, total: null };
+  const INTERRUPTED = INTERRUPTED_RECORD;
   const dropped = (name: string, entry: unknown): Row => [
     `a record with ${name} dropped`,
     [entry, INTERRUPTED],

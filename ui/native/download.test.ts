@@ -1,21 +1,13 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import type { HostEvent } from './bridge';
-import type { DownloadProgress, DownloadRecord } from './answers';
+import type { DownloadProgress } from './answers';
 import { findRecord, listDownloads, onDownloadProgress, startDownload } from './download';
-import { installFakeHost } from './fakeHost';
+import { INTERRUPTED_RECORD, TEST_SHA, VERIFIED_RECORD, installFakeHost } from './fakeHost';
 
-const SHA = 'ab'.repeat(32);
-const URL_A = 'http://localhost:4000/files/a.tar.gz';
-const VERIFIED: DownloadRecord = {
-  url: URL_A,
-  sha256: SHA,
-  state: 'verified',
-  path: '/home/u/Downloads/a.tar.gz',
-  bytes: 2048,
-  total: 2048,
-  time: 1_739_268_000,
-};
-const INTERRUPTED: DownloadRecord = { ...VERIFIED, state: 'interrupted', bytes: 512, total: null };
+const SHA = TEST_SHA;
+const URL_A = VERIFIED_RECORD.url;
+const VERIFIED = VERIFIED_RECORD;
+const INTERRUPTED = INTERRUPTED_RECORD;
 
 afterEach(() => {
   delete window.__HOST_BRIDGE__;

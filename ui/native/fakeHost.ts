@@ -5,6 +5,20 @@ import { act, waitFor } from '@testing-library/preact';
 import type { HostBridge, HostEvent } from './bridge';
 import { listDownloads } from './download';
 import { COMMANDS, EVENTS } from './contract';
+import type { DownloadRecord } from './answers';
+
+/** A verified download as the host lists it, and the same file interrupted. */
+export const TEST_SHA = 'ab'.repeat(32);
+export const VERIFIED_RECORD: DownloadRecord = {
+  url: 'http://localhost:4000/files/a.tar.gz',
+  sha256: TEST_SHA,
+  state: 'verified',
+  path: '/home/u/Downloads/a.tar.gz',
+  bytes: 2048,
+  total: 2048,
+  time: 1_739_268_000,
+};
+export const INTERRUPTED_RECORD: DownloadRecord = { ...VERIFIED_RECORD, state: 'interrupted', bytes: 512, total: null };
 
 export interface Call {
   name: string;
