@@ -1,5 +1,5 @@
-// Runs one program under its own Xvfb (xvfb-run -a), noting the instant of
-// its exec, and stops it and everything it started.
+// Runs one program under its own Xvfb (xvfb-run -a) and session bus, noting
+// the instant of its exec, and stops it and everything it started.
 import { spawn } from 'node:child_process';
 import { openSync, readFileSync, closeSync } from 'node:fs';
 import { once } from 'node:events';
@@ -13,8 +13,8 @@ const SCREEN = '-screen 0 1920x1080x24 -nolisten tcp';
 import { sleep } from './stats.mjs';
 
 /**
- * Starts argv under xvfb-run with the given environment; the program's output
- * goes to <workDir>/output.log. Returns { started, stop, mapsMs }: `started`
+ * Starts argv under xvfb-run and a private session bus with the given
+ * environment; the program's output goes to <workDir>/output.log. Returns { started, stop, mapsMs }: `started`
  * resolves to { pid, execAtMs } (the program's pid and the wall-clock instant
  * of its exec) and `stop()` ends the program, its helpers and its X server.
  * With watchMaps, `mapsMs()` lists the wall-clock instants at which top-level
@@ -25,7 +25,10 @@ export function launchUnderXvfb({ argv, env, workDir, watchMaps = false }) {
   const mapsFile = join(workDir, 'maps.txt');
   const log = openSync(join(workDir, 'output.log'), 'a');
   const watcher = watchMaps ? [WATCH_MAPS, mapsFile] : [];
-  const child = spawn('xvfb-run', ['-a', '-s', SCREEN, ...watcher, EXEC_STAMPED, stampFile, ...argv], {
+  // A session bus of its own, which ends with it: without one, GLib would
+  // start a bus for the program that outlives the run.
+  const session = ['dbus-run-session', '--', 'xvfb-run', '-a', '-s', SCREEN];
+  const child = spawn(session[0], [...session.slice(1), ...watcher, EXEC_STAMPED, stampFile, ...argv], {
     env,
     detached: true, // its own process group, so that stop() can end all of it
     stdio: ['ignore', log, log],
