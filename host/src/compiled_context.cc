@@ -1,5 +1,7 @@
 #include "compiled_context.h"
 
+#include <span>
+#include <string_view>
 #include <utility>
 
 #include "core/command_grant.h"
@@ -26,6 +28,18 @@ AppContext BuildAppContext() {
   }
   return AppContext{std::move(config).value(), std::move(package).value(), PageBundle::Compiled(),
                     CompiledWindowIcon(), std::move(grant).value()};
+}
+
+bool AutomationRequested(int argc, const char* const* argv) {
+  if constexpr (AV_ACCEPTS_AUTOMATION == 0) {
+    return false;
+  }
+  for (const char* argument : std::span(argv, argc > 0 ? static_cast<std::size_t>(argc) : 0)) {
+    if (argument != nullptr && std::string_view(argument) == "--automation") {
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace av

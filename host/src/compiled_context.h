@@ -10,4 +10,9 @@ namespace av {
 // not parse. Needs a page bundle library linked in (av_add_page_bundle).
 AppContext BuildAppContext();
 
+// Whether this launch is to be driven by WebKitWebDriver: in a build made
+// with HOST_AUTOMATION, when one of the arguments is "--automation". Any
+// other build reads no argument and answers false.
+bool AutomationRequested(int argc, const char* const* argv);
+
 }  // namespace av

@@ -17,6 +17,9 @@ struct AppContext {
   // The main window's command grant, with the opener's URL scope, resolved
   // from the built-in permission catalogue.
   ResolvedGrant grant;
+  // WebKitWebDriver may drive the main window: only in a build made to
+  // accept automation, and only when the launch asked for it.
+  bool automation = false;
 };
 
 }  // namespace av

@@ -16,6 +16,7 @@
 
 #include "core/host_environment.h"
 #include "shell/gtk/app_menu.h"
+#include "shell/gtk/automation.h"
 #include "shell/gtk/close_settle.h"
 #include "shell/gtk/configured_window.h"
 #include "shell/gtk/context_menu.h"
@@ -30,6 +31,9 @@
 namespace av::gtk {
 
 GtkShell::~GtkShell() {
+  if (main_view_ != nullptr) {
+    g_object_remove_weak_pointer(G_OBJECT(main_view_), reinterpret_cast<gpointer*>(&main_view_));
+  }
   if (web_context_ != nullptr) {
     g_object_unref(web_context_);
   }
@@ -150,6 +154,11 @@ Result<int> GtkShell::Run(const AppContext& context) {
   // GTK's instead of holding up the page's first document later. A second
   // launch, which hands over to the first and ends, starts one for nothing.
   web_context_ = CreateWebContext(context.config.identifier, context.config.api_host);
+#if AV_ACCEPTS_AUTOMATION
+  if (context.automation) {
+    AcceptAutomation(web_context_, context.package, [this] { return main_view_; });
+  }
+#endif
   // No arguments reach GTK: the host takes none, and none may change it.
   if (!gtk_init_check(nullptr, nullptr)) {
     return Error{"GTK cannot be initialised: no display could be opened"};
@@ -240,14 +249,17 @@ Status GtkShell::CreateWindows(GtkApplication* app) {
     const bool remembered = window.label == "main";
     const Result<GtkWindow*> created = CreateConfiguredWindow(
         app, window, context_->icon, kPageOrigin,
-        [this, &window] {
-          return CreateWebView(web_context_, document_start_scripts_, bridge_, window.label);
+        [this, &window, remembered] {
+          return CreateWebView(web_context_, document_start_scripts_, bridge_, window.label,
+                               context_->automation && remembered);
         },
         [this, remembered](GtkWindow* gtk_window, WebKitWebView* view) {
           // The theme watcher must be in place before the page's first
           // document starts.
           if (remembered) {
             geometry_->Track(gtk_window, view);
+            main_view_ = view;
+            g_object_add_weak_pointer(G_OBJECT(view), reinterpret_cast<gpointer*>(&main_view_));
           }
           HoldCloseUntilPageSettles(gtk_window, view);
         },

@@ -54,6 +54,8 @@ class GtkShell final : public Shell {
   const AppContext* context_ = nullptr;
   WebKitWebContext* web_context_ = nullptr;
   std::unique_ptr<GeometryBinding> geometry_;
+  // The main window's view while it exists (a weak pointer).
+  WebKitWebView* main_view_ = nullptr;
   bool activated_ = false;
   std::optional<Error> setup_error_;
 };

@@ -140,12 +140,13 @@ void ReleaseWebContext(WebKitWebContext* context, guint limit_ms) {
 GtkWidget* CreateWebView(WebKitWebContext* context,
                          const std::vector<std::string>& document_start_scripts,
                          std::shared_ptr<const BridgeRouter> bridge,
-                         const std::string& window_label) {
+                         const std::string& window_label, bool controlled_by_automation) {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   AddDocumentStartScripts(content, document_start_scripts);
 
-  GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
-                                            "user-content-manager", content, nullptr));
+  GtkWidget* view = GTK_WIDGET(g_object_new(
+      WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content,
+      "is-controlled-by-automation", static_cast<gboolean>(controlled_by_automation), nullptr));
   g_object_unref(content);
 
   WebKitSettings* settings = webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view));

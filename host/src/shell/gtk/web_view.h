@@ -51,10 +51,13 @@ void ReleaseWebContext(WebKitWebContext* context, guint limit_ms = 5000);
 // rasteriser it paints without composited layers (render_devices.h). With
 // a `bridge` router, the view serves the host bridge for the window
 // labelled `window_label` and stays on the page origin (bridge_channel.h).
+// A view `controlled_by_automation` is one a WebKitWebDriver session may
+// drive (automation.h); the engine marks it as such.
 // Returns a floating reference, ready to be packed into a window.
 GtkWidget* CreateWebView(WebKitWebContext* context,
                          const std::vector<std::string>& document_start_scripts,
                          std::shared_ptr<const BridgeRouter> bridge = nullptr,
-                         const std::string& window_label = {});
+                         const std::string& window_label = {},
+                         bool controlled_by_automation = false);
 
 }  // namespace av::gtk

@@ -1,0 +1,128 @@
+"""WebKitWebDriver drives the host of a test build: a session starts with the
+host's --automation, names the product as its browser, and drives the main
+window as people see it, on the page origin, with the engine marking the view
+as automated and the bridge answering the page with its key. Ending the
+session ends the host.
+
+Usage: automation_test.py <host built with HOST_AUTOMATION> <repository root>
+       (under a session bus and Xvfb; the demo API is started on port 4000)
+"""
+
+import json
+import os
+import socket
+import subprocess
+import urllib.error
+import urllib.request
+
+from desktop import check, run_test, wait_for, work_folder
+from page_user_test import start_api
+
+# The W3C name of the key that holds an element reference.
+ELEMENT = "element-6066-11e4-a52e-4f735466cecf"
+LONG = 300  # a loaded machine may take long to start the host; nothing here is timed
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def call(base, method, path, body=None, seconds=LONG):
+    """One WebDriver command; returns (HTTP status, value)."""
+    data = None if body is None else json.dumps(body).encode()
+    request = urllib.request.Request(base + path, data=data, method=method,
+                                     headers={"content-type": "application/json"})
+    try:
+        with urllib.request.urlopen(request, timeout=seconds) as reply:
+            return reply.status, json.load(reply)["value"]
+    except urllib.error.HTTPError as error:
+        return error.code, json.load(error)["value"]
+
+
+def product(root):
+    with open(os.path.join(root, "product.json"), encoding="utf-8") as f:
+        return json.load(f)
+
+
+def script(base, session, source, *args):
+    status, value = call(base, "POST", f"/session/{session}/execute/sync",
+                         {"script": source, "args": list(args)})
+    check(status == 200, f"script failed: {value}")
+    return value
+
+
+def alive(pid):
+    try:
+        with open(f"/proc/{pid}/stat", encoding="utf-8") as stat:
+            return stat.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except FileNotFoundError:
+        return False
+
+
+def main(exe, root):
+    with work_folder("host-automation-") as work:
+        api = start_api(root, work)
+        port = free_port()
+        driver = subprocess.Popen(["WebKitWebDriver", f"--port={port}"],
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        base = f"http://127.0.0.1:{port}"
+        try:
+            wait_for("WebKitWebDriver", lambda: ready(base), LONG)
+            check_session(base, exe, root, work)
+        finally:
+            driver.terminate()
+            driver.wait()
+            api.terminate()
+            api.wait()
+
+
+def ready(base):
+    try:
+        return call(base, "GET", "/status", seconds=5)[1].get("ready")
+    except OSError:
+        return False
+
+
+def check_session(base, exe, root, work):
+    profile = os.path.join(work, "profile")
+    launch = os.path.join(root, "e2e", "lib", "host-launch")
+    status, value = call(base, "POST", "/session", {"capabilities": {"alwaysMatch": {
+        "webkitgtk:browserOptions": {
+            "binary": launch, "args": [exe, profile, os.path.join(work, "launches"), "light"]}}}})
+    check(status == 200, f"no session: {value}")
+    session, capabilities = value["sessionId"], value["capabilities"]
+    facts = product(root)
+    check(capabilities.get("browserName") == facts["name"]
+          and capabilities.get("browserVersion") == facts["version"],
+          f"the session names another browser: {capabilities}")
+
+    # The main window's page, on the page origin, marked as automated.
+    url = call(base, "GET", f"/session/{session}/url")[1]
+    check(url.startswith("app://localhost/"), f"the session drives {url}, not the page")
+    check(script(base, session, "return navigator.webdriver;") is True,
+          "the engine does not mark the view as automated")
+
+    # The bridge answers the page: the dashboard's runtime card shows the
+    # host's version, which only app_info gives.
+    wait_for("the runtime card with the host's version", lambda: f"v{facts['version']}" in script(
+        base, session, "return document.querySelector('main')?.innerText ?? '';"), LONG)
+
+    # A click through the session reaches the page as a user's would.
+    found = script(base, session,
+                   "return [...document.querySelectorAll('aside nav a')].find(a => a.textContent.includes('Skills'));")
+    status, value = call(base, "POST", f"/session/{session}/element/{found[ELEMENT]}/click", {})
+    check(status == 200, f"click failed: {value}")
+    wait_for("the Skills view", lambda: call(base, "GET", f"/session/{session}/url")[1].endswith("#/skills"))
+
+    with open(os.path.join(profile, "host.pid"), encoding="utf-8") as f:
+        pid = int(f.read())
+    status, value = call(base, "DELETE", f"/session/{session}")
+    check(status == 200, f"the session did not end: {value}")
+    wait_for("the host to end with its session", lambda: not alive(pid), LONG)
+    print("ok: a WebDriver session drives the host's own window and ends it")
+
+
+if __name__ == "__main__":
+    run_test(main)
