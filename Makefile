@@ -9,7 +9,7 @@ NODE_STAMP := node_modules/.package-lock.json
 PRETTIER_FILES = $$(git ls-files 'ui/*.ts' 'ui/*.tsx' 'ui/*.css' '*.config.ts' 'e2e/*.mjs' 'e2e/*.ts' \
   'tools/*.js' 'tools/*.mjs' 'bench/*.js' 'bench/*.mjs' 'host/src/core/*.js' 'host/src/core/*.d.ts' 'host/src/core/*.json')
 
-.PHONY: deps build package run test test-under-load test-host test-ui test-e2e test-package test-fuzz fuzz format lint bench bench-check clean
+.PHONY: deps build package run test test-under-load test-host test-ui test-e2e test-webkit test-package test-fuzz fuzz format lint bench bench-check clean
 
 deps: $(NODE_STAMP)
 	@bash scripts/install-deps
@@ -54,6 +54,12 @@ test-ui:
 
 test-e2e:
 	node e2e/run.mjs
+
+# The same browser suites in the real host (WebKitGTK), driven over WebDriver,
+# on a display and a session bus of their own.
+test-webkit:
+	host/tests/integration/run-contained dbus-run-session -- \
+	  xvfb-run -a -s "-screen 0 1920x1080x24" node e2e/run.mjs --engine=webkit
 
 # The package's program starts offline, on a loopback of its own: the release
 # page would otherwise reach for the public API.

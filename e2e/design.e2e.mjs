@@ -19,8 +19,13 @@ async function samples(page) {
 const transitionsDone = (page) =>
   page.waitForFunction(() => document.getAnimations().every((a) => a.playState !== 'running'));
 
+// WebKitGTK computes user-select under its prefixed name only.
 const style = (page, selector, property) =>
-  page.$eval(selector, (el, p) => getComputedStyle(el).getPropertyValue(p), property);
+  page.$eval(
+    selector,
+    (el, p) => getComputedStyle(el).getPropertyValue(p) || getComputedStyle(el).getPropertyValue(`-webkit-${p}`),
+    property,
+  );
 
 test('component classes and base rules follow the tokens of each palette', async (ctx) => {
   const page = await ctx.newPage();

@@ -30,55 +30,70 @@ async function openFirstReleaseInBrowser(page) {
   await row.getByRole('button', { name: 'Open in browser' }).click();
 }
 
-test('a failed open inside the host shows a notice whose button copies the address', async (ctx) => {
-  const page = await ctx.newPage({ permissions: ['clipboard-read', 'clipboard-write'] });
-  await failingHost(page);
-  await page.goto(ctx.url('/apps'));
-  const address = `${ctx.api.origin}${RELEASE}`;
-  await openFirstReleaseInBrowser(page);
+// Chromium only: a host bridge whose opener fails, faked by an init script.
+test(
+  'a failed open inside the host shows a notice whose button copies the address',
+  async (ctx) => {
+    const page = await ctx.newPage({ permissions: ['clipboard-read', 'clipboard-write'] });
+    await failingHost(page);
+    await page.goto(ctx.url('/apps'));
+    const address = `${ctx.api.origin}${RELEASE}`;
+    await openFirstReleaseInBrowser(page);
 
-  await notice(page).waitFor();
-  const openCalls = await page.evaluate(() => window.openCalls.filter((call) => call.startsWith('opener.')));
-  assert.deepEqual(openCalls, [`opener.open_url {"url":"${address}"}`]);
-  assert.equal((await notice(page).locator('p').innerText()).trim(), `Couldn't open ${address}`);
-  await ctx.screenshot(page, 'open-failure-notice');
-  // Assistive technology finds the notice and its buttons by name.
-  const cdp = await page.context().newCDPSession(page);
-  const { nodes } = await cdp.send('Accessibility.getFullAXTree');
-  await cdp.detach();
-  const named = nodes.filter((n) => !n.ignored).map((n) => `${n.role?.value} ${n.name?.value ?? ''}`);
-  for (const expected of ['status Open failed', 'button Copy address', 'button Dismiss']) {
-    assert.ok(named.includes(expected), `no "${expected}" in the accessibility tree`);
-  }
+    await notice(page).waitFor();
+    const openCalls = await page.evaluate(() => window.openCalls.filter((call) => call.startsWith('opener.')));
+    assert.deepEqual(openCalls, [`opener.open_url {"url":"${address}"}`]);
+    assert.equal((await notice(page).locator('p').innerText()).trim(), `Couldn't open ${address}`);
+    await ctx.screenshot(page, 'open-failure-notice');
+    // Assistive technology finds the notice and its buttons by name.
+    const cdp = await page.context().newCDPSession(page);
+    const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+    await cdp.detach();
+    const named = nodes.filter((n) => !n.ignored).map((n) => `${n.role?.value} ${n.name?.value ?? ''}`);
+    for (const expected of ['status Open failed', 'button Copy address', 'button Dismiss']) {
+      assert.ok(named.includes(expected), `no "${expected}" in the accessibility tree`);
+    }
 
-  await notice(page).getByRole('button', { name: 'Copy address' }).click();
-  await notice(page).getByRole('button', { name: 'Copied' }).waitFor();
-  assert.equal(await page.evaluate(() => navigator.clipboard.readText()), address);
+    await notice(page).getByRole('button', { name: 'Copy address' }).click();
+    await notice(page).getByRole('button', { name: 'Copied' }).waitFor();
+    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), address);
 
-  // It goes away by itself after a few seconds.
-  await eventually(async () => assert.equal(await notice(page).count(), 0), { giveUpMs: 30_000 });
-});
+    // It goes away by itself after a few seconds.
+    await eventually(async () => assert.equal(await notice(page).count(), 0), { giveUpMs: 30_000 });
+  },
+  { engines: ['chromium'] },
+);
 
-test('the notice closes with its Dismiss button', async (ctx) => {
-  const page = await ctx.newPage();
-  await failingHost(page);
-  await page.goto(ctx.url('/apps'));
-  await openFirstReleaseInBrowser(page);
-  await notice(page).getByRole('button', { name: 'Dismiss' }).click();
-  assert.equal(await notice(page).count(), 0);
-});
+// Chromium only: a host bridge whose opener fails, faked by an init script.
+test(
+  'the notice closes with its Dismiss button',
+  async (ctx) => {
+    const page = await ctx.newPage();
+    await failingHost(page);
+    await page.goto(ctx.url('/apps'));
+    await openFirstReleaseInBrowser(page);
+    await notice(page).getByRole('button', { name: 'Dismiss' }).click();
+    assert.equal(await notice(page).count(), 0);
+  },
+  { engines: ['chromium'] },
+);
 
-test('in a plain browser a download opens a tab and no notice appears', async (ctx) => {
-  const page = await openView(ctx, '/apps');
-  const first = page.locator('main ul.card > li').first();
-  assert.equal(
-    await openedTab(page, () => first.getByRole('button', { name: 'Download' }).click()),
-    `${ctx.api.origin}${RELEASE}`,
-  );
-  // A notice would come in the click's own task; a frame later it would show.
-  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve))));
-  assert.equal(await notice(page).count(), 0);
-});
+// Chromium only: a plain browser, which has no host.
+test(
+  'in a plain browser a download opens a tab and no notice appears',
+  async (ctx) => {
+    const page = await openView(ctx, '/apps');
+    const first = page.locator('main ul.card > li').first();
+    assert.equal(
+      await openedTab(page, () => first.getByRole('button', { name: 'Download' }).click()),
+      `${ctx.api.origin}${RELEASE}`,
+    );
+    // A notice would come in the click's own task; a frame later it would show.
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve))));
+    assert.equal(await notice(page).count(), 0);
+  },
+  { engines: ['chromium'] },
+);
 
 test('select all takes the content text but not the sidebar, headings, labels or buttons', async (ctx) => {
   const page = await openView(ctx, '/overview');
@@ -93,7 +108,9 @@ test('select all takes the content text but not the sidebar, headings, labels or
   // Checksums stay selectable.
   const apps = await openView(ctx, '/apps');
   const checksum = apps.locator('main p.font-mono').first();
-  assert.equal(await checksum.evaluate((el) => getComputedStyle(el).userSelect), 'text');
+  // WebKitGTK computes user-select under its prefixed name only.
+  const userSelect = (el) => getComputedStyle(el).userSelect || getComputedStyle(el).webkitUserSelect;
+  assert.equal(await checksum.evaluate(userSelect), 'text');
 });
 
 test('escape closes the project detail, but not while typing in the search field', async (ctx) => {

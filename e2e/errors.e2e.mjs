@@ -136,35 +136,40 @@ test('a custom API base: a marker under the brand leads to Settings, and every e
   await marker.waitFor({ state: 'detached' });
 });
 
-test('a load that hangs: after a while the line names the API base and offers Retry; the latest answer wins', async (ctx) => {
-  // The first answer comes late and fails; the retried one answers at once.
-  ctx.api.fault({ path: '/skills', delayMs: 3000, status: 500, json: { message: 'Stale answer' }, times: 1 });
-  const page = await ctx.newPage();
-  // The page's clock runs as usual, and can be moved ahead instead of waiting.
-  await page.clock.install();
-  const requests = [];
-  page.on('request', (r) => r.url().endsWith('/api/v1/skills') && requests.push(r));
-  await page.goto(ctx.url('/skills'));
-  const line = page.locator('main [role=status]');
-  await line.getByText('Loading…').waitFor();
-  const waiting = `Still waiting for ${ctx.api.base}…`;
-  await page.clock.runFor(11_000);
-  await line.getByText(waiting).waitFor();
-  await line.getByRole('button', { name: 'Retry' }).click();
-  await page.getByText('TypeScript').first().waitFor();
-  assert.equal(requests.length, 2);
-  // The first request's late failure arrives after the newer answer and is dropped.
-  await (await requests[0].response()).finished();
-  // Let the page take in that answer: a few turns of its event loop (its timers are not needed for that).
-  for (let i = 0; i < 3; i++) {
-    await page.evaluate(() =>
-      new Promise((resolve) => {
-        const channel = new MessageChannel();
-        channel.port1.onmessage = resolve;
-        channel.port2.postMessage(0);
-      }).then(() => undefined),
-    );
-  }
-  assert.equal(await errorCard(page).count(), 0);
-  assert.ok((await page.locator('main').innerText()).includes('TypeScript'));
-});
+// Chromium only: the fake clock.
+test(
+  'a load that hangs: after a while the line names the API base and offers Retry; the latest answer wins',
+  async (ctx) => {
+    // The first answer comes late and fails; the retried one answers at once.
+    ctx.api.fault({ path: '/skills', delayMs: 3000, status: 500, json: { message: 'Stale answer' }, times: 1 });
+    const page = await ctx.newPage();
+    // The page's clock runs as usual, and can be moved ahead instead of waiting.
+    await page.clock.install();
+    const requests = [];
+    page.on('request', (r) => r.url().endsWith('/api/v1/skills') && requests.push(r));
+    await page.goto(ctx.url('/skills'));
+    const line = page.locator('main [role=status]');
+    await line.getByText('Loading…').waitFor();
+    const waiting = `Still waiting for ${ctx.api.base}…`;
+    await page.clock.runFor(11_000);
+    await line.getByText(waiting).waitFor();
+    await line.getByRole('button', { name: 'Retry' }).click();
+    await page.getByText('TypeScript').first().waitFor();
+    assert.equal(requests.length, 2);
+    // The first request's late failure arrives after the newer answer and is dropped.
+    await (await requests[0].response()).finished();
+    // Let the page take in that answer: a few turns of its event loop (its timers are not needed for that).
+    for (let i = 0; i < 3; i++) {
+      await page.evaluate(() =>
+        new Promise((resolve) => {
+          const channel = new MessageChannel();
+          channel.port1.onmessage = resolve;
+          channel.port2.postMessage(0);
+        }).then(() => undefined),
+      );
+    }
+    assert.equal(await errorCard(page).count(), 0);
+    assert.ok((await page.locator('main').innerText()).includes('TypeScript'));
+  },
+  { engines: ['chromium'] },
+);

@@ -1,30 +1,34 @@
-// Browser tests of the built page: builds the page and its policy in the
-// debug build tree (build/debug/dist, against the demo API on
-// localhost:4000, and build/debug/page-policy.txt), starts the API (fault
-// switch on) and a static server that sends that policy, runs every
-// e2e/*.e2e.mjs suite in
-// Chromium, prints a summary and exits non-zero on any failure. Whatever it
-// started is stopped on the way out.
+// Browser tests of the built page: builds what the engine needs in the debug
+// build tree (build/debug: the page against the demo API on localhost:4000
+// and its policy, or the host built for automated tests), starts the API
+// (fault switch on), runs every e2e/*.e2e.mjs suite in the engine, prints a
+// summary and exits non-zero on any failure. Whatever it started is stopped
+// on the way out.
 //
-//   node e2e/run.mjs [name-filter ...]
+//   node e2e/run.mjs [--engine=chromium|webkit] [name-filter ...]
+//
+// The webkit engine is the real host driven over WebDriver; it runs under a
+// display and a session bus of its own (make test-webkit).
 import { spawn } from 'node:child_process';
 import { existsSync } from 'node:fs';
 import { mkdir, mkdtemp, readdir, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
-import { launchBrowser, launchPersistent, watchPage } from './lib/browser.mjs';
 import { API_PORT, portTaken, startApi } from './lib/demo-api.mjs';
+import { BUILD_TARGETS, startEngine } from './lib/engines.mjs';
 import { collect, registeredTests } from './lib/harness.mjs';
-import { startStaticServer } from './lib/static-server.mjs';
 
 const ROOT = fileURLToPath(new URL('..', import.meta.url));
 // The debug tree builds its page against localhost:4000, where the tests start the demo API.
 const TREE = join(ROOT, 'build/debug');
-const PAGE_DIR = join(TREE, 'dist');
-const POLICY_FILE = join(TREE, 'page-policy.txt');
-const SCREENSHOTS = join(ROOT, 'build/screenshots');
-const filters = process.argv.slice(2);
+const options = process.argv.slice(2).filter((a) => a.startsWith('--'));
+const filters = process.argv.slice(2).filter((a) => !a.startsWith('--'));
+const ENGINE = options.find((a) => a.startsWith('--engine='))?.slice('--engine='.length) ?? 'chromium';
+const SCREENSHOTS = join(ROOT, 'build/screenshots', ENGINE === 'chromium' ? '' : ENGINE);
+// A test's bound only keeps a hung test from holding the run; the host starts
+// a process (and its engine's helpers) for each page.
+const HANG_SCALE = ENGINE === 'webkit' ? 3 : 1;
 const PORT_TAKEN =
   `e2e: port ${API_PORT} is already in use. The built page and its policy need the demo API there;` +
   ' stop whatever holds it (a running `make run`, `node tools/demo-api` or another e2e run) and run again.';
@@ -40,10 +44,10 @@ function run(command, args) {
   });
 }
 
-/** The page and the policy the host sends with it, as the debug build makes them. */
+/** What the engine runs, as the debug build makes it. */
 async function build() {
   if (!existsSync(join(TREE, 'CMakeCache.txt'))) await run('cmake', ['--preset', 'debug']);
-  await run('cmake', ['--build', '--preset', 'debug', '--target', 'page_policy']);
+  await run('cmake', ['--build', '--preset', 'debug', '--target', ...BUILD_TARGETS[ENGINE]]);
 }
 
 function withTimeout(promise, ms, name) {
@@ -63,6 +67,10 @@ async function stopAll() {
       .pop()()
       .catch(() => {});
 }
+// A test's stray promise that fails is that test's problem, not the run's end.
+process.on('unhandledRejection', (err) =>
+  console.log(`      (a promise no test awaited failed: ${err?.message ?? err})`),
+);
 for (const signal of ['SIGINT', 'SIGTERM']) {
   process.on(signal, () => stopAll().then(() => process.exit(130)));
 }
@@ -82,15 +90,9 @@ async function main() {
   });
   cleanups.push(() => api.close());
 
-  console.log('e2e: building the page and its policy in build/debug');
+  console.log(`e2e: building what ${ENGINE} runs in build/debug`);
   await build();
-  const site = await startStaticServer(PAGE_DIR, { policyFile: POLICY_FILE });
-  cleanups.push(() => site.close());
-  // The API admits browser pages from the app's and the dev server's origins
-  // only; the suites' page comes from this server.
-  api.allowOrigin(new URL(site.url).origin);
-  const browser = await launchBrowser();
-  cleanups.push(() => browser.close());
+  const engine = await startEngine(ENGINE, { tree: TREE, work, api, cleanups });
   await mkdir(SCREENSHOTS, { recursive: true });
 
   const suiteFiles = (await readdir(join(ROOT, 'e2e'))).filter((f) => f.endsWith('.e2e.mjs')).sort();
@@ -98,32 +100,24 @@ async function main() {
     await collect(file, () => import(pathToFileURL(join(ROOT, 'e2e', file)).href));
   }
   const labelOf = (t) => `${t.file.replace(/\.e2e\.mjs$/, '')} › ${t.name}`;
-  const tests = registeredTests().filter((t) => filters.length === 0 || filters.some((f) => labelOf(t).includes(f)));
+  const chosen = registeredTests().filter((t) => filters.length === 0 || filters.some((f) => labelOf(t).includes(f)));
+  const tests = chosen.filter((t) => t.engines.includes(ENGINE));
+  const elsewhere = chosen.length - tests.length;
 
-  console.log(`e2e: ${tests.length} tests from ${suiteFiles.length} suites (page ${site.url}, API ${api.base})`);
+  console.log(
+    `e2e: ${tests.length} tests from ${suiteFiles.length} suites in ${ENGINE} (${engine.where}, API ${api.base})`,
+  );
   const failures = [];
   for (const t of tests) {
     const owned = [];
     const pages = [];
     const ctx = {
-      browser,
+      engine: ENGINE,
       api,
-      url: (fragment = '/') => `${site.url}#${fragment}`,
-      siteUrl: site.url,
-      async newPage(options = {}) {
-        const context = await browser.newContext({ viewport: { width: 1280, height: 820 }, ...options });
-        owned.push(() => context.close());
-        const page = watchPage(await context.newPage());
-        pages.push(page);
-        return page;
-      },
-      async launchProfile(dir, options) {
-        const context = await launchPersistent(dir ?? (await ctx.tempDir()), options);
-        owned.push(() => context.close());
-        context.on('page', (p) => pages.push(watchPage(p)));
-        for (const p of context.pages()) pages.push(watchPage(p));
-        return context;
-      },
+      url: engine.url,
+      newPage: (options) => engine.newPage({ owned, pages }, options),
+      launchProfile: async (dir, options) =>
+        engine.launchProfile({ owned, pages }, dir ?? (await ctx.tempDir()), options),
       async tempDir() {
         const dir = await mkdtemp(join(work, 'case-'));
         return dir;
@@ -134,7 +128,7 @@ async function main() {
     try {
       await withTimeout(
         Promise.resolve().then(() => t.fn(ctx)),
-        t.timeoutMs,
+        t.timeoutMs * HANG_SCALE,
         label,
       );
       const crashes = pages.flatMap((p) => p.pageErrors);
@@ -157,7 +151,10 @@ async function main() {
     }
   }
 
-  console.log(`\ne2e: ${tests.length - failures.length} passed, ${failures.length} failed`);
+  console.log(
+    `\ne2e (${ENGINE}): ${tests.length - failures.length} passed, ${failures.length} failed` +
+      (elsewhere ? `, ${elsewhere} run in the other engine only` : ''),
+  );
   for (const f of failures) console.log(`  ✗ ${f}`);
   return failures.length || tests.length === 0 ? 1 : 0;
 }

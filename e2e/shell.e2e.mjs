@@ -108,11 +108,16 @@ for (const [fragment, active, shown] of [
   });
 }
 
-test('a modified click on an entry is left to the browser', async (ctx) => {
-  const page = await ctx.newPage();
-  await openShell(page, ctx.url('/'));
-  const popup = page.context().waitForEvent('page');
-  await page.click('aside a[href="#/contact"]', { modifiers: ['Shift'] });
-  await (await popup).close();
-  assert.deepEqual(await activeEntries(page), ['Dashboard']);
-});
+// Chromium only: a modified click opens a browser tab.
+test(
+  'a modified click on an entry is left to the browser',
+  async (ctx) => {
+    const page = await ctx.newPage();
+    await openShell(page, ctx.url('/'));
+    const popup = page.context().waitForEvent('page');
+    await page.click('aside a[href="#/contact"]', { modifiers: ['Shift'] });
+    await (await popup).close();
+    assert.deepEqual(await activeEntries(page), ['Dashboard']);
+  },
+  { engines: ['chromium'] },
+);

@@ -38,33 +38,38 @@ async function accessibleNodes(page) {
 }
 
 for (const theme of ['dark', 'light']) {
-  test(`every button, link, text field and image has a name in the accessibility tree (${theme} theme)`, async (ctx) => {
-    const page = await openView(ctx, '/', { theme });
-    const unnamed = [];
-    const named = new Map();
-    for (const route of ROUTES) {
-      await showRoute(ctx, page, route);
-      await page.locator('main h1').first().waitFor();
-      await page.waitForFunction(() => !document.querySelector('main')?.textContent.includes('Loading…'));
-      const nodes = await accessibleNodes(page);
-      for (const n of nodes) {
-        if (n.name === '') unnamed.push(`${route}: ${n.role}`);
-        else named.set(`${route} ${n.role} ${n.name}`, true);
+  // Chromium only: the accessibility tree through the debugging protocol (the host's own tree is read through AT-SPI by host_accessibility_tree).
+  test(
+    `every button, link, text field and image has a name in the accessibility tree (${theme} theme)`,
+    async (ctx) => {
+      const page = await openView(ctx, '/', { theme });
+      const unnamed = [];
+      const named = new Map();
+      for (const route of ROUTES) {
+        await showRoute(ctx, page, route);
+        await page.locator('main h1').first().waitFor();
+        await page.waitForFunction(() => !document.querySelector('main')?.textContent.includes('Loading…'));
+        const nodes = await accessibleNodes(page);
+        for (const n of nodes) {
+          if (n.name === '') unnamed.push(`${route}: ${n.role}`);
+          else named.set(`${route} ${n.role} ${n.name}`, true);
+        }
       }
-    }
-    assert.deepEqual(unnamed, []);
-    // The cards are reached by their projects' titles, as links and as buttons.
-    for (const expected of [
-      '/ link Tidepool',
-      '/projects?slug=tidepool button Ledgerline',
-      '/projects?slug=tidepool searchbox Search projects or tech',
-    ]) {
-      assert.ok(
-        named.has(expected),
-        `no ${expected} among ${[...named.keys()].filter((k) => k.startsWith(expected.split(' ')[0])).join(' | ')}`,
-      );
-    }
-  });
+      assert.deepEqual(unnamed, []);
+      // The cards are reached by their projects' titles, as links and as buttons.
+      for (const expected of [
+        '/ link Tidepool',
+        '/projects?slug=tidepool button Ledgerline',
+        '/projects?slug=tidepool searchbox Search projects or tech',
+      ]) {
+        assert.ok(
+          named.has(expected),
+          `no ${expected} among ${[...named.keys()].filter((k) => k.startsWith(expected.split(' ')[0])).join(' | ')}`,
+        );
+      }
+    },
+    { engines: ['chromium'] },
+  );
 
   test(`axe-core finds no serious violation on any view in the ${theme} theme`, async (ctx) => {
     const page = await openView(ctx, '/', { theme });

@@ -1,9 +1,13 @@
 // The tiny test harness of the browser suites. A suite file (e2e/*.e2e.mjs)
-// registers tests with `test(name, fn)`; the runner runs them one by one and
-// hands each a context:
+// registers tests with `test(name, fn)`; the runner runs them one by one, in
+// Chromium or in the real host (WebKitGTK, over WebDriver), and hands each a
+// context:
+//
+//   ctx.engine          'chromium' or 'webkit'
 //
 //   ctx.newPage({ colorScheme?, viewport? })  a page in a fresh browser
-//                       context (fresh storage); page errors fail the test,
+//                       context (in the host: a fresh host in a fresh
+//                       profile); page errors fail the test,
 //                       console errors are collected on page.consoleErrors
 //   ctx.launchProfile(dir?)  a persistent context on a profile folder, to
 //                       test what survives a restart (close it and launch again)
@@ -18,9 +22,15 @@
 
 const registered = [];
 
-/** Registers a test of the current suite file. */
-export function test(name, fn, { timeoutMs = 60_000 } = {}) {
-  registered.push({ name, fn, timeoutMs, file: currentFile });
+/** The engines every suite runs in: Chromium, and the real host's WebKitGTK. */
+export const ENGINES = ['chromium', 'webkit'];
+
+/**
+ * Registers a test of the current suite file. A test that needs a facility
+ * only one engine has names that engine in `engines`.
+ */
+export function test(name, fn, { timeoutMs = 60_000, engines = ENGINES } = {}) {
+  registered.push({ name, fn, timeoutMs, engines, file: currentFile });
 }
 
 let currentFile = '';

@@ -16,7 +16,9 @@ const require = createRequire(import.meta.url);
 export async function openView(ctx, fragment, { theme, apiBase } = {}) {
   const page = await ctx.newPage();
   // Outside links open in tabs; they must never reach beyond this machine.
-  await page.context().route(/^https?:\/\/(?!(localhost|127\.0\.0\.1)[:/])/, (route) => route.abort());
+  // (The host hands them to a launcher that only records them.)
+  if (ctx.engine === 'chromium')
+    await page.context().route(/^https?:\/\/(?!(localhost|127\.0\.0\.1)[:/])/, (route) => route.abort());
   if (theme || apiBase) {
     await page.addInitScript(
       ([t, b]) => {
@@ -70,8 +72,21 @@ export function until(page, check) {
 export const includes = (needle) => (text) =>
   assert.ok(text.includes(needle), `missing: ${needle}\n--- in ---\n${text.slice(0, 2000)}`);
 
-/** Runs `act` and resolves with the address that the new tab it opens navigates to. */
+/**
+ * Runs `act` and resolves with the address it opens outside the page: the
+ * new tab's in Chromium, the one the host hands to its URL launcher.
+ */
 export async function openedTab(page, act) {
+  if (page.host) {
+    const launched = async () => (await page.host.launches()).split('\n').filter(Boolean);
+    const before = (await launched()).length;
+    await act();
+    return eventually(async () => {
+      const lines = await launched();
+      assert.ok(lines.length > before, 'nothing was handed to the launcher');
+      return JSON.parse(lines[before]).at(-1);
+    });
+  }
   const [request] = await Promise.all([page.context().waitForEvent('request', (r) => r.isNavigationRequest()), act()]);
   return request.url();
 }
