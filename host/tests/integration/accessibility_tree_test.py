@@ -90,19 +90,21 @@ def descendants(item):
         yield from descendants(child)
 
 
-def text_before(item, items):
-    """The last text before item in document order."""
-    index = items.index(item)
-    return next((own_text(other) for other in reversed(items[:index]) if own_text(other)), "")
+def first_text(items):
+    return next((own_text(item) for item in items if own_text(item)), "")
 
 
 def describe(item, items):
     """Where an item sits, for a message: its tag, the nearest ancestor that
-    has a name or text, and the text just before it."""
+    has a name or text, and the texts just before and after it."""
     place = next((f"{a.role} {short(a.name or a.text)!r}" for a in item.ancestors() if short(a.name or a.text)),
                  "the window")
-    before = text_before(item, items)
-    return f"<{item.attributes.get('tag', item.role)}> in {place}" + (f", after {short(before)!r}" if before else "")
+    index = items.index(item)
+    around = [f"{side} {short(text)!r}" for side, text in (
+        ("after", first_text(reversed(items[:index]))),
+        ("before", first_text(items[index + 1 + len(list(descendants(item))):])),
+    ) if text]
+    return ", ".join([f"<{item.attributes.get('tag', item.role)}> in {place}", *around])
 
 
 # ---- what every view must have ----
@@ -110,7 +112,8 @@ def describe(item, items):
 def unnamed(items):
     problems = []
     for item in items:
-        if item.role in NAMED_ROLES and not item.name:
+        # WebKitGTK gives an <img> of an SVG file the panel role; it is an image all the same.
+        if (item.role in NAMED_ROLES or item.attributes.get("tag") == "img") and not item.name:
             problems.append(f"a {item.role} without a name: {describe(item, items)}")
         elif item.role == "entry" and own_text(item) and item.name.endswith(own_text(item)):
             problems.append(f"the entry {item.name!r} has its own text {own_text(item)!r} in its name")
@@ -219,10 +222,11 @@ def said_in_row(button, what, done, ready=lambda items: True):
     before = walk(row.node)
     press(button)
 
-    def said():
+    def gains():
         items = walk(row.node)
         return ready(items) and [item for item in gained(before, items) if done(own_text(item))]
-    return [(what, own_text(item), carrier(item.node)) for item in wait_for(what, said, seconds=WAIT)]
+    said = wait_for(f"{what}: a text that the row gains once {button.name!r} is pressed", gains, seconds=WAIT)
+    return [(what, own_text(item), carrier(item.node)) for item in said]
 
 
 class Session:
@@ -239,13 +243,13 @@ class Session:
     def settle(self):
         settled(self.window_id, self.work)
 
-    def shown(self, title, also=lambda items: True):
+    def shown(self, title, also=lambda items: True, what=None):
         """Waits until the view titled `title` has loaded all it shows and is drawn; returns its items."""
         def ready():
             items = self.items()
             loading = any("Loading…" in item.text for item in items)
             return not loading and not level_one(items, title) and also(items)
-        wait_for(f"the {title} view", ready, seconds=WAIT)
+        wait_for(what or f"the {title} view", ready, seconds=WAIT)
         self.settle()
         return self.items()
 
@@ -257,7 +261,10 @@ class Session:
     def open_detail(self):
         self.open("Projects", "Projects")
         press(wait_for(f"the {DETAIL} card", lambda: first(self.items(), {"push button"}, DETAIL), seconds=WAIT))
-        return self.shown("Projects", lambda items: first(items, {"push button"}, "Close details") is not None)
+        # The detail panel is the second complementary landmark, beside the sidebar.
+        return self.shown("Projects", lambda items: sum(
+            item.attributes.get("xml-roles") == "complementary" for item in items) == 2,
+            what=f"the Projects view with {DETAIL}'s detail")
 
     def brightness(self):
         shot = f"{self.work}/brightness.png"
@@ -370,7 +377,8 @@ def check_in(exe, root, work):
     finally:
         api.terminate()
         api.wait()
-    silent = [f"{what}: {text!r} is neither an alert nor inside a live region" for what, text, how in said if not how]
+    silent = [f"{what}: {short(text, 200)!r} is neither an alert nor inside a live region"
+              for what, text, how in said if not how]
     check(not silent, "the page says things that assistive technology is not told:\n  " + "\n  ".join(silent))
     print(f"ok: {len(VIEWS)} views and a project's detail in both themes: every control and image named, one "
           "navigation landmark with the eight views' links, one level-1 heading, the theme switch's and the "
