@@ -128,9 +128,13 @@ def navigation(items):
     return [] if links == NAV else [f"the navigation landmark holds the links {links}, not {NAV}"]
 
 
+def level_one_names(items):
+    return [item.name or own_text(item) for item in items
+            if item.role == "heading" and item.attributes.get("level") == "1"]
+
+
 def level_one(items, title):
-    names = [item.name or own_text(item) for item in items
-             if item.role == "heading" and item.attributes.get("level") == "1"]
+    names = level_one_names(items)
     if len(names) == 1 and names[0].startswith(title):
         return []
     return [f"the level-1 headings are {names}, not one that begins {title!r}"]
@@ -244,11 +248,14 @@ class Session:
         settled(self.window_id, self.work)
 
     def shown(self, title, also=lambda items: True, what=None):
-        """Waits until the view titled `title` has loaded all it shows and is drawn; returns its items."""
+        """Waits until the view titled `title` has loaded all it shows and is
+        drawn; returns its items. How many level-1 headings it has is for the
+        checks to say, not for the wait."""
         def ready():
             items = self.items()
             loading = any("Loading…" in item.text for item in items)
-            return not loading and not level_one(items, title) and also(items)
+            arrived = any(name.startswith(title) for name in level_one_names(items))
+            return arrived and not loading and also(items)
         wait_for(what or f"the {title} view", ready, seconds=WAIT)
         self.settle()
         return self.items()
