@@ -80,8 +80,8 @@ def press(item):
     item.node.queryAction().doAction(0)
 
 
-def first(items, role, name):
-    return next((item for item in items if item.role in role and item.name == name), None)
+def first(items, roles, name):
+    return next((item for item in items if item.role in roles and item.name == name), None)
 
 
 def descendants(item):
@@ -222,7 +222,8 @@ def said_in_row(button, what, done, ready=lambda items: True):
     """Presses button, then waits until the list item it sits in is ready() and
     has gained a text that done() accepts. Returns each such text with how it
     reaches assistive technology, as (what, text, carrier)."""
-    row = next(a for a in button.ancestors() if a.role == "list item")
+    row = next((a for a in button.ancestors() if a.role == "list item"), None)
+    check(row is not None, f"{button.name!r} is not in a list item")
     before = walk(row.node)
     press(button)
 
@@ -307,7 +308,9 @@ def walk_views(session, theme):
 
 def switch_theme(session):
     """Presses the theme switch and waits until the window is drawn light."""
-    switch = next(item for item in session.items() if item.role in BUTTON_ROLES and item.name.endswith(" theme"))
+    switch = next((item for item in session.items()
+                   if item.role in BUTTON_ROLES and item.name.endswith(" theme")), None)
+    check(switch is not None, "no theme switch to press")
     press(switch)
     wait_for("the window to turn light", lambda: session.brightness() > 0.5, seconds=WAIT)
     session.settle()
@@ -328,8 +331,9 @@ def announcements(session, files):
 
     # Every release file now fails; the first row still offering Download shows why.
     fault([{"path": urllib.parse.urlparse(url).path, "status": 404} for url, _, _ in files])
-    download = next(i for i in session.items() if i.role == "push button" and i.name == "Download"
-                    and any(a.role == "list item" for a in i.ancestors()))
+    download = wait_for("a download row's Download button", lambda: next(
+        (i for i in session.items() if i.role == "push button" and i.name == "Download"
+         and any(a.role == "list item" for a in i.ancestors())), None), seconds=WAIT)
     found += said_in_row(download, "a failed download's text", lambda text: True,
                          ready=lambda items: first(items, {"push button"}, "Open in browser") is not None)
     clear_faults()
