@@ -54,3 +54,56 @@ def nodes(root, limit=20000):
         except Exception:  # a node that went away while being read
             continue
     return found
+
+
+class Item:
+    """One accessible as read once: its role, name, text, object attributes and
+    states, with links to the items around it."""
+
+    def __init__(self, node, parent):
+        self.node = node
+        self.parent = parent
+        self.role = node.getRoleName()
+        self.name = (node.name or "").strip()
+        try:
+            texts = node.queryText()
+            self.text = texts.getText(0, texts.characterCount)
+        except NotImplementedError:
+            self.text = ""
+        # WebKitGTK and GTK give attributes as "key:value" strings.
+        self.attributes = dict(a.split(":", 1) for a in node.getAttributes() if ":" in a)
+        self.states = set(node.getState().getStates())
+        self.children = []
+
+    def ancestors(self):
+        item = self.parent
+        while item is not None:
+            yield item
+            item = item.parent
+
+
+def walk(root, limit=20000):
+    """Every accessible under root (root included) as an Item, in document order.
+    Nodes that go away while being read are left out with what they held."""
+    found = []
+
+    def visit(node, parent):
+        if node is None or len(found) >= limit:
+            return
+        try:
+            item = Item(node, parent)
+            count = node.childCount
+        except Exception:  # a node that went away while being read
+            return
+        found.append(item)
+        if parent is not None:
+            parent.children.append(item)
+        for i in range(count):
+            try:
+                child = node[i]
+            except Exception:
+                continue
+            visit(child, item)
+
+    visit(root, None)
+    return found

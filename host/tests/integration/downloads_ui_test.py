@@ -44,6 +44,37 @@ def record(url, data, state, path, size, total=None):
             "bytes": size, "total": total, "time": int(time.time())}
 
 
+def downloads_home(work):
+    """A home for the host under work, with its Downloads folder and the state
+    folder that keeps its download records: (environment, Downloads, state)."""
+    home = f"{work}/home"
+    folder = f"{home}/Downloads"
+    state = f"{home}/state/{IDENTIFIER}"
+    os.makedirs(folder)
+    os.makedirs(state)
+    env = {**os.environ, "HOME": home, "XDG_CONFIG_HOME": f"{home}/config", "XDG_DATA_HOME": f"{home}/data",
+           "XDG_CACHE_HOME": f"{home}/cache", "XDG_STATE_HOME": f"{home}/state"}
+    return env, folder, state
+
+
+def remember_downloads(folder, state, done, half):
+    """Leaves the release file `done` verified in the Downloads folder and the
+    first half of `half` as its part file, both in the host's records; each is
+    (url, name, bytes). Returns the size of the kept half."""
+    (done_url, done_name, done_data), (half_url, half_name, half_data) = done, half
+    with open(f"{folder}/{done_name}", "wb") as out:
+        out.write(done_data)
+    kept = len(half_data) // 2
+    with open(f"{folder}/{half_name}.part", "wb") as out:
+        out.write(half_data[:kept])
+    with open(f"{state}/downloads.json", "w", encoding="utf-8") as out:
+        json.dump({"downloads": [
+            record(done_url, done_data, "verified", f"{folder}/{done_name}", len(done_data)),
+            record(half_url, half_data, "interrupted", f"{folder}/{half_name}.part", kept, len(half_data)),
+        ]}, out)
+    return kept
+
+
 def buttons(tree, prefix):
     return [node for node, role, name, _ in tree if role == "push button" and name.startswith(prefix)]
 
@@ -58,28 +89,13 @@ def main(exe, root):
 
 
 def check_in(exe, root, work):
-    home = f"{work}/home"
-    folder = f"{home}/Downloads"
-    state = f"{home}/state/{IDENTIFIER}"
-    os.makedirs(folder)
-    os.makedirs(state)
-    env = {**os.environ, "HOME": home, "XDG_CONFIG_HOME": f"{home}/config", "XDG_DATA_HOME": f"{home}/data",
-           "XDG_CACHE_HOME": f"{home}/cache", "XDG_STATE_HOME": f"{home}/state"}
+    env, folder, state = downloads_home(work)
     api = start_api(root, work)
     try:
         files = release_files()
         check(len(files) >= 2, f"the demo API has {len(files)} release files")
-        (done_url, done_name, done_data), (half_url, half_name, half_data) = files[0], files[1]
-        with open(f"{folder}/{done_name}", "wb") as out:
-            out.write(done_data)
-        half = len(half_data) // 2
-        with open(f"{folder}/{half_name}.part", "wb") as out:
-            out.write(half_data[:half])
-        with open(f"{state}/downloads.json", "w", encoding="utf-8") as out:
-            json.dump({"downloads": [
-                record(done_url, done_data, "verified", f"{folder}/{done_name}", len(done_data)),
-                record(half_url, half_data, "interrupted", f"{folder}/{half_name}.part", half, len(half_data)),
-            ]}, out)
+        (_, done_name, _), (_, half_name, half_data) = files[0], files[1]
+        half = remember_downloads(folder, state, files[0], files[1])
 
         with WindowManager():
             host = Host(exe, env=env, log_path=f"{work}/host.log")

@@ -27,9 +27,11 @@ DRAFT = {"name": "Grace Hopper", "email": "grace@example.org", "subject": "Compi
 MORE = " And a request to end."
 
 
-def start_api(root, work):
+def start_api(root, work, faults=False):
+    """The demo API on localhost:4000, answering once it is up. With faults,
+    its fault switch takes rules (POST /__demo/faults) that make routes fail."""
     api = subprocess.Popen(["node", os.path.join(root, "tools/demo-api"), "--port", "4000",
-                            "--messages-file", f"{work}/messages.jsonl"],
+                            "--messages-file", f"{work}/messages.jsonl", *(["--faults"] if faults else [])],
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def answers():

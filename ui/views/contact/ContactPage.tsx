@@ -17,9 +17,17 @@ interface FieldProps {
   rows?: number;
 }
 
+/**
+ * A labelled text field. The label wraps the field, and the field is also
+ * labelled by the label's own text: WebKit otherwise names the field by the
+ * whole label, typed text included, so a screen reader would repeat the value
+ * in the name.
+ */
 function Field({ label, name, fields, onChange, type = 'text', required, minLength, rows }: FieldProps) {
+  const labelId = `contact-${name}-label`;
   const common = {
     name,
+    'aria-labelledby': labelId,
     required,
     minLength,
     class: 'input mt-1.5',
@@ -28,7 +36,7 @@ function Field({ label, name, fields, onChange, type = 'text', required, minLeng
   };
   return (
     <label class="block text-sm text-muted">
-      {label}
+      <span id={labelId}>{label}</span>
       {rows ? <textarea rows={rows} {...common} /> : <input type={type} {...common} />}
     </label>
   );

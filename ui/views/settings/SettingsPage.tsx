@@ -36,9 +36,11 @@ export function SettingsPage() {
       <PageHeader eyebrow="Preferences" title="Settings" />
       <form class="card flex max-w-xl flex-col gap-4 p-6" onSubmit={saveAndTest}>
         <label class="block text-sm text-muted">
-          API base URL
+          {/* Named by this text alone: WebKit would take the whole label, the address in the field included. */}
+          <span id="api-base-label">API base URL</span>
           <input
             type="text"
+            aria-labelledby="api-base-label"
             class="input mt-1.5"
             spellcheck={false}
             value={field}

@@ -1,6 +1,6 @@
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/preact';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { COPIED_MS, CopyChecksum, sha256Digits } from './CopyChecksum';
+import { COPIED_MS, COPIED_TEXT, CopyChecksum, sha256Digits } from './CopyChecksum';
 
 const HEX = 'a83e8f52c1d2e3f40516273849aabbccddeeff00112233445566778899aabbcc';
 
@@ -47,18 +47,24 @@ describe('CopyChecksum', () => {
     expect(container.innerHTML).toBe('');
   });
 
-  it('copies exactly the digits, shows the check mark for a moment, then the copy icon again', async () => {
+  it('copies exactly the digits, shows the check mark and says so for a moment, then the copy icon again', async () => {
     vi.useFakeTimers();
     render(<CopyChecksum checksum={` ${HEX} `} />);
     const button = screen.getByRole('button', { name: 'Copy SHA-256' });
+    const status = screen.getByRole('status');
     const copyIcon = button.innerHTML;
+    expect(status.textContent).toBe('');
     await press(button);
     expect(written).toEqual([HEX]);
     expect(button.innerHTML).not.toBe(copyIcon);
+    // The same region, already in the page, receives the text: that is what a screen reader announces.
+    expect(screen.getByRole('status')).toBe(status);
+    expect(status.textContent).toBe(COPIED_TEXT);
     await act(() => {
       vi.advanceTimersByTime(COPIED_MS);
     });
     expect(button.innerHTML).toBe(copyIcon);
+    expect(status.textContent).toBe('');
   });
 
   it('keeps the copy icon when the clipboard refuses', async () => {
@@ -71,5 +77,6 @@ describe('CopyChecksum', () => {
     const copyIcon = button.innerHTML;
     await press(button);
     expect(button.innerHTML).toBe(copyIcon);
+    expect(screen.getByRole('status').textContent).toBe('');
   });
 });

@@ -128,6 +128,23 @@ describe('ReleaseDownload in the desktop host', () => {
     expect(screen.getAllByRole('button').map((b) => b.textContent)).toEqual(['Open in browser']);
   });
 
+  it('stays quiet for what the host remembers, and becomes a live region once the user starts a download', async () => {
+    const remembered = await mountRow([record({})]);
+    expect(screen.getByText('Verified ✓')).toBeTruthy();
+    expect(remembered.container.querySelector('[aria-live]')).toBeNull();
+    cleanup();
+
+    const { host, container } = await mountRow();
+    fireEvent.click(screen.getByRole('button', { name: 'Download' }));
+    await host.emit({ url: URL_ABS, received: 512, total: 2048 });
+    const live = container.firstElementChild as HTMLElement;
+    expect(live.getAttribute('aria-live')).toBe('polite');
+    // The percentage is the bar's value text; in the live region it would be read at every step.
+    expect(screen.getByText('25%').getAttribute('aria-hidden')).toBe('true');
+    await host.resolveStart({ path: PATH, bytes: 2048, sha256: SHA });
+    expect((await screen.findByText('Verified ✓')).closest('[aria-live="polite"]')).toBe(live);
+  });
+
   it('shows a clear failure when the host answers the download without a file', async () => {
     const { host } = await mountRow();
     fireEvent.click(screen.getByRole('button', { name: 'Download' }));

@@ -82,7 +82,10 @@ function Progress({
           style={percent === null ? undefined : { width: `${percent}%` }}
         />
       </div>
-      <span class="min-w-16 text-right text-xs whitespace-nowrap text-muted tabular">{label}</span>
+      {/* The bar's value text says the same; read out from here, every step would be announced. */}
+      <span aria-hidden="true" class="min-w-16 text-right text-xs whitespace-nowrap text-muted tabular">
+        {label}
+      </span>
       <button type="button" class="btn-secondary" onClick={onCancel}>
         <X class="size-4" />
         Cancel
@@ -172,6 +175,26 @@ export function ReleaseDownload({ downloadUrl, file, variant = 'primary', label 
     if (run.current === id && resume) setState({ ...failed, resume });
   };
 
+  return (
+    // Once the user has started a download in this row, what it comes to say
+    // ("Verified ✓", or why it failed) is announced as it appears. Rows that
+    // only show what the host remembers stay quiet while the view opens.
+    <div class="flex" aria-live={run.current > 0 ? 'polite' : undefined}>
+      <StateView state={state} variant={variant} url={url} onStart={start} onHandOff={handOff} />
+    </div>
+  );
+}
+
+interface StateViewProps {
+  state: State;
+  variant: 'primary' | 'secondary';
+  url: string;
+  onStart: () => void;
+  onHandOff: () => void;
+}
+
+/** The row's controls and text for one state of its download. */
+function StateView({ state, variant, url, onStart, onHandOff }: StateViewProps) {
   if (state.kind === 'running') {
     return (
       <Progress
@@ -201,12 +224,12 @@ export function ReleaseDownload({ downloadUrl, file, variant = 'primary', label 
         </p>
         <div class="flex gap-2">
           {state.resume && (
-            <button type="button" class="btn-primary" onClick={start}>
+            <button type="button" class="btn-primary" onClick={onStart}>
               <Download class="size-4" />
               {state.resume}
             </button>
           )}
-          <button type="button" class="btn-secondary" onClick={handOff}>
+          <button type="button" class="btn-secondary" onClick={onHandOff}>
             <ExternalLink class="size-4" />
             Open in browser
           </button>
@@ -215,7 +238,7 @@ export function ReleaseDownload({ downloadUrl, file, variant = 'primary', label 
     );
   }
   return (
-    <button type="button" class={variant === 'primary' ? 'btn-primary' : 'btn-secondary'} onClick={start}>
+    <button type="button" class={variant === 'primary' ? 'btn-primary' : 'btn-secondary'} onClick={onStart}>
       <Download class="size-4" />
       {state.resume ?? 'Download'}
     </button>

@@ -17,7 +17,7 @@ afterEach(() => {
   vi.unstubAllGlobals();
 });
 
-const themeButton = () => screen.getByRole('button', { name: /theme$/ });
+const themeButton = () => screen.getByRole('button', { name: 'Dark theme' });
 const sidebarLinks = () => within(screen.getByRole('complementary')).getAllByRole('link');
 const current = () =>
   sidebarLinks()
@@ -26,21 +26,24 @@ const current = () =>
 
 describe('theme', () => {
   it.each([
-    ['light', 'light', 'Dark theme', 'dark', 'Light theme'],
-    [null, 'dark', 'Light theme', 'light', 'Dark theme'],
-    ['', '', 'Dark theme', 'dark', 'Light theme'],
-    ['blue', 'blue', 'Dark theme', 'dark', 'Light theme'],
-  ])('stored %j applies %j, reads %j; a click gives %j and reads %j', (stored, applied, label, next, nextLabel) => {
-    if (stored !== null) localStorage.setItem(THEME_KEY, stored);
-    render(<AppShell />);
-    expect(document.documentElement.getAttribute('data-theme')).toBe(applied);
-    expect(localStorage.getItem(THEME_KEY)).toBe(applied);
-    expect(themeButton().textContent).toBe(label);
-    fireEvent.click(themeButton());
-    expect(document.documentElement.getAttribute('data-theme')).toBe(next);
-    expect(localStorage.getItem(THEME_KEY)).toBe(next);
-    expect(themeButton().textContent).toBe(nextLabel);
-  });
+    ['light', 'light', 'false', 'dark', 'true'],
+    [null, 'dark', 'true', 'light', 'false'],
+    ['', '', 'false', 'dark', 'true'],
+    ['blue', 'blue', 'false', 'dark', 'true'],
+  ])(
+    'stored %j applies %j, pressed %s; a click gives %j, pressed %s',
+    (stored, applied, pressed, next, nextPressed) => {
+      if (stored !== null) localStorage.setItem(THEME_KEY, stored);
+      render(<AppShell />);
+      expect(document.documentElement.getAttribute('data-theme')).toBe(applied);
+      expect(localStorage.getItem(THEME_KEY)).toBe(applied);
+      expect(themeButton().getAttribute('aria-pressed')).toBe(pressed);
+      fireEvent.click(themeButton());
+      expect(document.documentElement.getAttribute('data-theme')).toBe(next);
+      expect(localStorage.getItem(THEME_KEY)).toBe(next);
+      expect(themeButton().getAttribute('aria-pressed')).toBe(nextPressed);
+    },
+  );
 });
 
 describe('navigation', () => {

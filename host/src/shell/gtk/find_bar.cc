@@ -153,6 +153,19 @@ void Describe(FindBar& find) {
   atk_object_add_relationship(count, ATK_RELATION_CONTROLLED_BY, entry);
 }
 
+// GtkSearchBar's own close button shows only an icon and has no name: a
+// screen reader would say "button" and nothing else. It carries the "close"
+// style class; this names it wherever the bar placed it.
+void NameCloseButton(GtkWidget* widget, gpointer) noexcept {
+  if (GTK_IS_BUTTON(widget) &&
+      gtk_style_context_has_class(gtk_widget_get_style_context(widget), "close")) {
+    gtk_widget_set_tooltip_text(widget, "Close (Esc)");
+    atk_object_set_name(gtk_widget_get_accessible(widget), "Close find bar");
+  } else if (GTK_IS_CONTAINER(widget)) {
+    gtk_container_forall(GTK_CONTAINER(widget), NameCloseButton, nullptr);
+  }
+}
+
 GtkWidget* StepButton(const char* icon, const char* tooltip, GCallback clicked, FindBar* find) {
   GtkWidget* button = gtk_button_new_from_icon_name(icon, GTK_ICON_SIZE_BUTTON);
   gtk_widget_set_tooltip_text(button, tooltip);
@@ -199,6 +212,7 @@ GtkWidget* AddFindBar(WebKitWebView* view) {
   gtk_container_add(GTK_CONTAINER(find->bar), row);
   gtk_search_bar_connect_entry(find->bar, find->entry);
   gtk_search_bar_set_show_close_button(find->bar, TRUE);
+  NameCloseButton(GTK_WIDGET(find->bar), nullptr);
   Describe(*find);
 
   g_signal_connect(find->entry, "search-changed", G_CALLBACK(OnSearchChanged), find);

@@ -5,8 +5,9 @@
 // bar and clears the highlight and the text (as GTK's search bar does). When the view changes (a
 // load starts or its address, fragment included, changes) the search is cleared.
 //
-// For assistive technology the bar and its entry are named "Find in page",
-// the count has the status bar role, and the entry is described by it.
+// For assistive technology the bar and its entry are named "Find in page" and
+// its close button "Close find bar"; the count has the status bar role, and
+// the entry is described by it.
 #pragma once
 
 #include <gtk/gtk.h>
