@@ -102,7 +102,7 @@ test('select all takes the content text but not the sidebar, headings, labels or
   await page.keyboard.press('Control+A');
   const selected = await page.evaluate(() => window.getSelection().toString());
   assert.ok(selected.includes(bio), `the biography is not selected:\n${selected}`);
-  for (const chrome of ['Portfolio', 'Dashboard', 'Settings', 'Dark theme', 'Overview']) {
+  for (const chrome of ['Portfolio', 'Dashboard', 'Settings', 'Light theme', 'Overview']) {
     assert.ok(!selected.includes(chrome), `chrome text "${chrome}" is selected:\n${selected}`);
   }
   // Checksums stay selectable.

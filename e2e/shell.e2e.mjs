@@ -6,8 +6,7 @@ import { eventually, test } from './lib/harness.mjs';
 const rootTheme = (page) => page.evaluate(() => document.documentElement.getAttribute('data-theme'));
 const bodyBackground = (page) => page.evaluate(() => getComputedStyle(document.body).backgroundColor);
 const activeEntries = (page) => page.$$eval('aside a[aria-current="page"]', (links) => links.map((a) => a.textContent));
-const themeSwitch = (page) => page.getByRole('button', { name: 'Dark theme' });
-const pressed = (page) => themeSwitch(page).getAttribute('aria-pressed');
+const themeSwitch = (page) => page.locator('aside button', { hasText: /theme$/ });
 
 async function openShell(page, url) {
   await page.goto(url);
@@ -20,7 +19,7 @@ test('starts dark, switches to light and back, and keeps the layout', async (ctx
   assert.equal(await rootTheme(page), 'dark');
   assert.equal(await page.evaluate(() => localStorage.getItem('portfolio.theme')), 'dark');
   assert.equal(await bodyBackground(page), 'rgb(11, 11, 12)');
-  assert.equal(await pressed(page), 'true');
+  assert.equal(await themeSwitch(page).textContent(), 'Light theme');
   const sidebar = await page.locator('aside').boundingBox();
   assert.equal(sidebar.width, 232);
   assert.equal(sidebar.height, 820);
@@ -30,7 +29,7 @@ test('starts dark, switches to light and back, and keeps the layout', async (ctx
   await themeSwitch(page).click();
   assert.equal(await rootTheme(page), 'light');
   assert.equal(await bodyBackground(page), 'rgb(241, 236, 228)');
-  assert.equal(await pressed(page), 'false');
+  assert.equal(await themeSwitch(page).textContent(), 'Dark theme');
   await page.mouse.move(700, 10);
   await settled(page);
   await ctx.screenshot(page, 'shell-light');
@@ -53,7 +52,7 @@ test('keeps the theme across a reload and a restart of the same profile', async 
   await openShell(page, ctx.url('/'));
   assert.equal(await rootTheme(page), 'light');
   assert.equal(await bodyBackground(page), 'rgb(241, 236, 228)');
-  assert.equal(await pressed(page), 'false');
+  assert.equal(await themeSwitch(page).textContent(), 'Dark theme');
 });
 
 test('an unknown stored theme shows the dark palette and carries the text', async (ctx) => {
@@ -66,7 +65,7 @@ test('an unknown stored theme shows the dark palette and carries the text', asyn
   assert.equal(await bodyBackground(page), 'rgb(11, 11, 12)');
   await themeSwitch(page).click();
   assert.equal(await rootTheme(page), 'dark');
-  assert.equal(await pressed(page), 'true');
+  assert.equal(await themeSwitch(page).textContent(), 'Light theme');
 });
 
 test('fragment routes mark their entry, and Back and Forward restore them', async (ctx) => {

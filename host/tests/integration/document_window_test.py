@@ -22,7 +22,7 @@ from desktop import Host, WindowManager, check, run, run_test, wait_for, work_fo
 from page_user_test import API, keys, settled, start_api, type_text
 
 SIDEBAR = ["Dashboard", "Overview", "Projects", "Applications", "Skills", "Contact", "Settings",
-           "Dark theme", "Portfolio"]
+           "Light theme", "Dark theme", "Portfolio"]
 
 
 def api(path):

@@ -17,7 +17,7 @@ afterEach(() => {
   vi.unstubAllGlobals();
 });
 
-const themeButton = () => screen.getByRole('button', { name: 'Dark theme' });
+const themeButton = () => screen.getByRole('button', { name: /theme$/ });
 const sidebarLinks = () => within(screen.getByRole('complementary')).getAllByRole('link');
 const current = () =>
   sidebarLinks()
@@ -26,21 +26,23 @@ const current = () =>
 
 describe('theme', () => {
   it.each([
-    ['light', 'light', 'false', 'dark', 'true'],
-    [null, 'dark', 'true', 'light', 'false'],
-    ['', '', 'false', 'dark', 'true'],
-    ['blue', 'blue', 'false', 'dark', 'true'],
+    ['light', 'light', 'Dark theme', 'false', 'dark', 'Light theme', 'true'],
+    [null, 'dark', 'Light theme', 'true', 'light', 'Dark theme', 'false'],
+    ['', '', 'Dark theme', 'false', 'dark', 'Light theme', 'true'],
+    ['blue', 'blue', 'Dark theme', 'false', 'dark', 'Light theme', 'true'],
   ])(
-    'stored %j applies %j, pressed %s; a click gives %j, pressed %s',
-    (stored, applied, pressed, next, nextPressed) => {
+    'stored %j applies %j, reads %j (pressed %s); a click gives %j, reads %j (pressed %s)',
+    (stored, applied, label, pressed, next, nextLabel, nextPressed) => {
       if (stored !== null) localStorage.setItem(THEME_KEY, stored);
       render(<AppShell />);
       expect(document.documentElement.getAttribute('data-theme')).toBe(applied);
       expect(localStorage.getItem(THEME_KEY)).toBe(applied);
+      expect(themeButton().textContent).toBe(label);
       expect(themeButton().getAttribute('aria-pressed')).toBe(pressed);
       fireEvent.click(themeButton());
       expect(document.documentElement.getAttribute('data-theme')).toBe(next);
       expect(localStorage.getItem(THEME_KEY)).toBe(next);
+      expect(themeButton().textContent).toBe(nextLabel);
       expect(themeButton().getAttribute('aria-pressed')).toBe(nextPressed);
     },
   );

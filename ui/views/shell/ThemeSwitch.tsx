@@ -1,24 +1,25 @@
-import { Moon } from 'lucide-preact';
+import { Moon, Sun } from 'lucide-preact';
 
 /**
- * "Dark theme", pressed while the theme is exactly "dark". The label stays the
- * same and the pressed state carries the setting, so a screen reader hears
- * both what the control is and whether it is on; a label that flipped to name
- * the other theme would leave it no state to read.
+ * Reads "Light theme" while the theme is exactly "dark", "Dark theme"
+ * otherwise: the label names the palette a click gives. Assistive technology
+ * gets a control whose name stays "Dark theme" and which is pressed while the
+ * dark theme is on, so that it hears which theme is on and not only what a
+ * click would do.
  */
 export function ThemeSwitch({ theme, onToggle }: { theme: string; onToggle: () => void }) {
   const dark = theme === 'dark';
+  const Icon = dark ? Sun : Moon;
   return (
     <button
       type="button"
+      aria-label="Dark theme"
       aria-pressed={dark}
-      class={`flex w-full items-center gap-3 rounded-xl px-3 py-2 text-sm ${
-        dark ? 'bg-elevated text-foreground' : 'text-muted hover:bg-elevated/60 hover:text-foreground'
-      }`}
+      class="flex w-full items-center gap-3 rounded-xl px-3 py-2 text-sm text-muted hover:bg-elevated/60 hover:text-foreground"
       onClick={onToggle}
     >
-      <Moon class="size-4" />
-      Dark theme
+      <Icon class="size-4" />
+      {dark ? 'Light' : 'Dark'} theme
     </button>
   );
 }
