@@ -12,7 +12,8 @@ switch. In each, the whole window is walked and must have:
   name, and no entry whose name ends with the text in it;
 - exactly one navigation landmark, holding the eight views' links in order;
 - exactly one level-1 heading (role heading, attribute level:1): the view's title;
-- a theme switch that exposes whether the dark theme is on (pressed or checked).
+- a theme switch whose name says which palette a press gives, and so which
+  one is on ("Light theme" while dark), never contradicted by a pressed state.
 The category chips (Projects) and platform chips (Applications) expose which
 one is chosen, and pressing another moves that state to it.
 
@@ -147,16 +148,22 @@ def toggled(item):
     return False if item.role in TOGGLE_ROLES else None
 
 
+# The theme switch's label names the palette a press gives ("Light theme"
+# while dark), so its name is where its state reaches assistive technology: a
+# pressed state beside that name would contradict it, and a name other than
+# the label would not be the one users see and speak.
+SWITCH_NAMES = {"dark": "Light theme", "light": "Dark theme"}
+
+
 def theme_switch(items, theme):
     switches = [item for item in items if item.role in BUTTON_ROLES and item.name.endswith(" theme")]
     if len(switches) != 1:
         return [f"{[s.name for s in switches]} are the theme switches, not one"]
-    switch, dark = switches[0], theme == "dark"
-    state = toggled(switch)
-    if state is None:
-        return [f"the theme switch {switch.name!r} ({switch.role}) exposes no pressed or checked state"]
-    if state != dark:
-        return [f"the theme switch {switch.name!r} reads {'on' if state else 'off'} in the {theme} theme"]
+    switch = switches[0]
+    if switch.name != SWITCH_NAMES[theme]:
+        return [f"the theme switch reads {switch.name!r} in the {theme} theme, not {SWITCH_NAMES[theme]!r}"]
+    if toggled(switch):
+        return [f"the theme switch {switch.name!r} reads pressed, which its name contradicts"]
     return []
 
 

@@ -26,26 +26,21 @@ const current = () =>
 
 describe('theme', () => {
   it.each([
-    ['light', 'light', 'Dark theme', 'false', 'dark', 'Light theme', 'true'],
-    [null, 'dark', 'Light theme', 'true', 'light', 'Dark theme', 'false'],
-    ['', '', 'Dark theme', 'false', 'dark', 'Light theme', 'true'],
-    ['blue', 'blue', 'Dark theme', 'false', 'dark', 'Light theme', 'true'],
-  ])(
-    'stored %j applies %j, reads %j (pressed %s); a click gives %j, reads %j (pressed %s)',
-    (stored, applied, label, pressed, next, nextLabel, nextPressed) => {
-      if (stored !== null) localStorage.setItem(THEME_KEY, stored);
-      render(<AppShell />);
-      expect(document.documentElement.getAttribute('data-theme')).toBe(applied);
-      expect(localStorage.getItem(THEME_KEY)).toBe(applied);
-      expect(themeButton().textContent).toBe(label);
-      expect(themeButton().getAttribute('aria-pressed')).toBe(pressed);
-      fireEvent.click(themeButton());
-      expect(document.documentElement.getAttribute('data-theme')).toBe(next);
-      expect(localStorage.getItem(THEME_KEY)).toBe(next);
-      expect(themeButton().textContent).toBe(nextLabel);
-      expect(themeButton().getAttribute('aria-pressed')).toBe(nextPressed);
-    },
-  );
+    ['light', 'light', 'Dark theme', 'dark', 'Light theme'],
+    [null, 'dark', 'Light theme', 'light', 'Dark theme'],
+    ['', '', 'Dark theme', 'dark', 'Light theme'],
+    ['blue', 'blue', 'Dark theme', 'dark', 'Light theme'],
+  ])('stored %j applies %j, reads %j; a click gives %j and reads %j', (stored, applied, label, next, nextLabel) => {
+    if (stored !== null) localStorage.setItem(THEME_KEY, stored);
+    render(<AppShell />);
+    expect(document.documentElement.getAttribute('data-theme')).toBe(applied);
+    expect(localStorage.getItem(THEME_KEY)).toBe(applied);
+    expect(themeButton().textContent).toBe(label);
+    fireEvent.click(themeButton());
+    expect(document.documentElement.getAttribute('data-theme')).toBe(next);
+    expect(localStorage.getItem(THEME_KEY)).toBe(next);
+    expect(themeButton().textContent).toBe(nextLabel);
+  });
 });
 
 describe('navigation', () => {

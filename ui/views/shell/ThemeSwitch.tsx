@@ -1,20 +1,12 @@
 import { Moon, Sun } from 'lucide-preact';
 
-/**
- * Reads "Light theme" while the theme is exactly "dark", "Dark theme"
- * otherwise: the label names the palette a click gives. Assistive technology
- * gets a control whose name stays "Dark theme" and which is pressed while the
- * dark theme is on, so that it hears which theme is on and not only what a
- * click would do.
- */
+/** Reads "Light theme" while the theme is exactly "dark", "Dark theme" otherwise. */
 export function ThemeSwitch({ theme, onToggle }: { theme: string; onToggle: () => void }) {
   const dark = theme === 'dark';
   const Icon = dark ? Sun : Moon;
   return (
     <button
       type="button"
-      aria-label="Dark theme"
-      aria-pressed={dark}
       class="flex w-full items-center gap-3 rounded-xl px-3 py-2 text-sm text-muted hover:bg-elevated/60 hover:text-foreground"
       onClick={onToggle}
     >
