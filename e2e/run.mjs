@@ -68,7 +68,7 @@ async function stopAll() {
       .catch(() => {});
 }
 // A test's stray promise that fails is that test's problem, not the run's end.
-process.on('unhandledRejection', (err) =>
+process.on('unhandledRejection', (/** @type {any} */ err) =>
   console.log(`      (a promise no test awaited failed: ${err?.message ?? err})`),
 );
 for (const signal of ['SIGINT', 'SIGTERM']) {

@@ -1,7 +1,7 @@
 // Applications: the gallery of both application categories and the downloads.
 import assert from 'node:assert/strict';
 import { eventually, test } from './lib/harness.mjs';
-import { includes, mainText, openView, openedTab, retryRecovers } from './lib/views.mjs';
+import { checkDownload, includes, mainText, openView, retryRecovers } from './lib/views.mjs';
 
 const rows = (page) => page.locator('main ul.card > li');
 const chip = (page, label) => page.locator('main button[aria-pressed]', { hasText: new RegExp(`^${label}$`) });
@@ -35,18 +35,18 @@ test('applications: gallery, every release with its meta line, checksum and down
   includes('· 1 downloads')(text);
   includes('· 0 downloads')(text);
 
-  assert.equal(
-    await openedTab(page, () => rows(page).first().getByRole('button', { name: 'Download' }).click()),
-    `${ctx.api.origin}/files/releases/ledgerline-1.8.0-x86_64.tar.gz`,
-  );
+  const firstRow = rows(page).first();
+  const file = `${ctx.api.origin}/files/releases/ledgerline-1.8.0-x86_64.tar.gz`;
+  await checkDownload(ctx, page, firstRow.getByRole('button', { name: 'Download' }), firstRow, file);
 });
 
 test('applications: platform chips filter the loaded list without a request', async (ctx) => {
   const page = await openView(ctx, '/apps');
   const labels = await page.locator('main button[aria-pressed]').allInnerTexts();
   assert.deepEqual(labels, ['All', 'Android', 'iOS', 'Windows', 'macOS', 'Linux']);
+  // Requests are seen only through Chromium's protocol.
   let requests = 0;
-  page.on('request', () => requests++);
+  if (ctx.engine === 'chromium') page.on('request', () => requests++);
   for (const [label, platforms] of /** @type {[string, string[]][]} */ ([
     ['Android', ['ANDROID', 'ANDROID', 'ANDROID']],
     ['Linux', ['LINUX', 'LINUX']],
@@ -107,26 +107,31 @@ for (const [where, fragment, scope] of /** @type {[string, string, (page: any) =
     (page) => page.getByRole('complementary', { name: 'Project details' }),
   ],
 ])) {
-  test(`checksums: the copy button of ${where} copies exactly the 64 hex digits`, async (ctx) => {
-    const page = await ctx.newPage({ permissions: ['clipboard-read', 'clipboard-write'] });
-    await page.clock.install();
-    await page.goto(ctx.url(fragment));
-    const box = scope(page);
-    const button = box.getByRole('button', { name: 'Copy SHA-256' }).first();
-    await button.waitFor();
-    // From here the page's clock stands still unless moved, so the check mark cannot go before it is seen.
-    await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 1000);
-    const shown = (await box.innerText()).match(/sha256 (\S+)/)[1];
-    assert.match(shown, /^[0-9a-f]{64}$/);
-    await page.evaluate(() => navigator.clipboard.writeText('before'));
-    const copyIcon = await button.innerHTML();
-    await button.click();
-    await eventually(async () => assert.equal(await page.evaluate(() => navigator.clipboard.readText()), shown));
-    // A check mark stands in for the icon for a moment, then the copy icon comes back.
-    await eventually(async () => assert.notEqual(await button.innerHTML(), copyIcon));
-    await page.clock.runFor(2000);
-    await eventually(async () => assert.equal(await button.innerHTML(), copyIcon));
-  });
+  // Chromium only: the fake clock.
+  test(
+    `checksums: the copy button of ${where} copies exactly the 64 hex digits`,
+    async (ctx) => {
+      const page = await ctx.newPage({ permissions: ['clipboard-read', 'clipboard-write'] });
+      await page.clock.install();
+      await page.goto(ctx.url(fragment));
+      const box = scope(page);
+      const button = box.getByRole('button', { name: 'Copy SHA-256' }).first();
+      await button.waitFor();
+      // From here the page's clock stands still unless moved, so the check mark cannot go before it is seen.
+      await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 1000);
+      const shown = (await box.innerText()).match(/sha256 (\S+)/)[1];
+      assert.match(shown, /^[0-9a-f]{64}$/);
+      await page.evaluate(() => navigator.clipboard.writeText('before'));
+      const copyIcon = await button.innerHTML();
+      await button.click();
+      await eventually(async () => assert.equal(await page.evaluate(() => navigator.clipboard.readText()), shown));
+      // A check mark stands in for the icon for a moment, then the copy icon comes back.
+      await eventually(async () => assert.notEqual(await button.innerHTML(), copyIcon));
+      await page.clock.runFor(2000);
+      await eventually(async () => assert.equal(await button.innerHTML(), copyIcon));
+    },
+    { engines: ['chromium'] },
+  );
 }
 
 test('checksums: a release whose checksum is not 64 hex digits gets no copy button', async (ctx) => {

@@ -8,7 +8,8 @@ test('skills: one card per group in order of first appearance, with level bars',
   includes('CAPABILITIES Skills')(await mainText(page));
   const cards = page.locator('main section');
   assert.deepEqual(await cards.locator('h2').allInnerTexts(), ['LANGUAGES', 'FRAMEWORKS', 'DATA', 'DESIGN']);
-  const languages = (await cards.first().innerText()).replace(/\s+/g, ' ');
+  // WebKit's innerText ends a block's text with a space where Chromium's does not.
+  const languages = (await cards.first().innerText()).replace(/\s+/g, ' ').trim();
   assert.equal(languages, 'LANGUAGES TypeScript 95% Dart 90% Rust 70% C++ 65% Kotlin 0%');
   // GTK (absent level) and SQLite (null level) show no percentage and no bar.
   for (const name of ['GTK', 'SQLite']) {

@@ -1,7 +1,10 @@
 // Dashboard and Overview against the demo API.
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
 import { test } from './lib/harness.mjs';
 import { includes, mainText, openView, openedTab, retryRecovers, until } from './lib/views.mjs';
+
+const PRODUCT = JSON.parse(readFileSync(new URL('../product.json', import.meta.url), 'utf8'));
 
 const LEDGERLINE_NOTES =
   'Faster imports for large CSV statements, a new budget view and better keyboard navigation throughout the register.';
@@ -17,7 +20,8 @@ test('dashboard shows the hero, the counters, the runtime card, featured work an
     // Six categories, two of them empty or without a count.
     'CATEGORIES 4',
     'APP RELEASES 10',
-    'Browser preview',
+    // Inside the host the bridge answers with the host's version.
+    ctx.engine === 'webkit' ? `v${PRODUCT.version}` : 'Browser preview',
     'Featured work',
     'Browse all',
     `Latest release: Ledgerline v1.8.0 — ${LEDGERLINE_NOTES.slice(0, 80)}`,

@@ -1,7 +1,7 @@
 // The project browser: search, category chips, the grid and the detail panel.
 import assert from 'node:assert/strict';
 import { eventually, test } from './lib/harness.mjs';
-import { includes, mainText, openView, openedTab, retryRecovers, settled, until } from './lib/views.mjs';
+import { checkDownload, includes, mainText, openView, openedTab, retryRecovers, settled, until } from './lib/views.mjs';
 
 const cardTitles = (page) => page.locator('main article h3').allInnerTexts();
 
@@ -12,13 +12,16 @@ test('projects: the grid, search and category chips', async (ctx) => {
   assert.equal((await cardTitles(page)).length, 13);
   // Only categories that hold projects get a chip.
   const chips = page.locator('main button[aria-pressed]');
-  assert.deepEqual(await chips.allInnerTexts(), [
-    'All',
-    'Flutter Apps',
-    'Desktop Apps',
-    'Web Platforms',
-    'Open Source',
-  ]);
+  // The chips come with the categories, which load on their own.
+  await eventually(async () =>
+    assert.deepEqual(await chips.allInnerTexts(), [
+      'All',
+      'Flutter Apps',
+      'Desktop Apps',
+      'Web Platforms',
+      'Open Source',
+    ]),
+  );
 
   const search = page.getByPlaceholder('Search projects or tech…');
   for (const [query, expected] of /** @type {[string, string[]][]} */ ([
@@ -59,11 +62,8 @@ test('projects: #/projects?slug= opens the detail with gallery, releases and dow
     ['Register view', `${ctx.api.origin}/files/gallery/shot-3.png`],
     ['Reports', `${ctx.api.origin}/files/gallery/shot-4.png`],
   ]);
-  const downloads = panel.getByRole('button', { name: 'Download' });
-  assert.equal(
-    await openedTab(page, () => downloads.first().click()),
-    `${ctx.api.origin}/files/releases/ledgerline-1.8.0-x86_64.tar.gz`,
-  );
+  const file = `${ctx.api.origin}/files/releases/ledgerline-1.8.0-x86_64.tar.gz`;
+  await checkDownload(ctx, page, panel.getByRole('button', { name: 'Download' }).first(), panel, file);
   assert.equal(
     await openedTab(page, () => panel.getByRole('button', { name: 'Visit site' }).click()),
     'https://ledgerline.arinvesk.dev/',

@@ -13,49 +13,59 @@ async function saveAndTest(page, base) {
 
 const storedBase = (page) => page.evaluate(() => localStorage.getItem('portfolio.apiBase'));
 
-test('settings: the default shows; saving strips one trailing slash and tests /health', async (ctx) => {
-  const page = await openView(ctx, '/settings');
-  includes('PREFERENCES Settings')(await mainText(page));
-  assert.equal(await field(page).inputValue(), ctx.api.base);
-  includes(
-    `Default: ${ctx.api.base}. Leave empty and save to go back to it; use http://localhost:4000/api/v1 for the local Docker stack.`,
-  )(await mainText(page));
-  const health = page.waitForRequest((r) => r.url().endsWith('/health'));
-  await saveAndTest(page, `${ctx.api.base}/`);
-  assert.equal((await health).url(), `${ctx.api.base}/health`);
-  await until(page, includes('Connected ✓ — saved'));
-  assert.equal(await storedBase(page), ctx.api.base);
-  assert.equal(await field(page).inputValue(), `${ctx.api.base}/`);
-});
+// Chromium only: waits for the page's request to /health.
+test(
+  'settings: the default shows; saving strips one trailing slash and tests /health',
+  async (ctx) => {
+    const page = await openView(ctx, '/settings');
+    includes('PREFERENCES Settings')(await mainText(page));
+    assert.equal(await field(page).inputValue(), ctx.api.base);
+    includes(
+      `Default: ${ctx.api.base}. Leave empty and save to go back to it; use http://localhost:4000/api/v1 for the local Docker stack.`,
+    )(await mainText(page));
+    const health = page.waitForRequest((r) => r.url().endsWith('/health'));
+    await saveAndTest(page, `${ctx.api.base}/`);
+    assert.equal((await health).url(), `${ctx.api.base}/health`);
+    await until(page, includes('Connected ✓ — saved'));
+    assert.equal(await storedBase(page), ctx.api.base);
+    assert.equal(await field(page).inputValue(), `${ctx.api.base}/`);
+  },
+  { engines: ['chromium'] },
+);
 
-test('settings: a new base applies to every later request; Reset goes back without a request', async (ctx) => {
-  const alt = `${ctx.api.origin}/alt`;
-  ctx.api.fault([
-    { path: '/alt/health', json: { status: 'ok' } },
-    { path: '/alt/skills', json: [{ id: 1, name: 'Served from the other base', group: 'Elsewhere', level: 50 }] },
-  ]);
-  const page = await openView(ctx, '/settings');
-  await saveAndTest(page, alt);
-  await until(page, includes('Connected ✓ — saved'));
+// Chromium only: watches the requests the page sends.
+test(
+  'settings: a new base applies to every later request; Reset goes back without a request',
+  async (ctx) => {
+    const alt = `${ctx.api.origin}/alt`;
+    ctx.api.fault([
+      { path: '/alt/health', json: { status: 'ok' } },
+      { path: '/alt/skills', json: [{ id: 1, name: 'Served from the other base', group: 'Elsewhere', level: 50 }] },
+    ]);
+    const page = await openView(ctx, '/settings');
+    await saveAndTest(page, alt);
+    await until(page, includes('Connected ✓ — saved'));
 
-  const urls = [];
-  page.on('request', (r) => urls.push(r.url()));
-  await page.getByRole('link', { name: 'Skills' }).click();
-  await until(page, includes('Served from the other base'));
-  assert.deepEqual(
-    urls.filter((u) => u.startsWith(ctx.api.origin)),
-    [`${alt}/skills`],
-  );
+    const urls = [];
+    page.on('request', (r) => urls.push(r.url()));
+    await page.getByRole('link', { name: 'Skills' }).click();
+    await until(page, includes('Served from the other base'));
+    assert.deepEqual(
+      urls.filter((u) => u.startsWith(ctx.api.origin)),
+      [`${alt}/skills`],
+    );
 
-  await page.getByRole('link', { name: 'Settings' }).click();
-  assert.equal(await field(page).inputValue(), alt);
-  urls.length = 0;
-  await page.getByRole('button', { name: 'Reset' }).click();
-  assert.equal(await field(page).inputValue(), ctx.api.base);
-  assert.equal(await status(page).innerText(), 'Reset to default');
-  assert.equal(await storedBase(page), null);
-  assert.deepEqual(urls, []);
-});
+    await page.getByRole('link', { name: 'Settings' }).click();
+    assert.equal(await field(page).inputValue(), alt);
+    urls.length = 0;
+    await page.getByRole('button', { name: 'Reset' }).click();
+    assert.equal(await field(page).inputValue(), ctx.api.base);
+    assert.equal(await status(page).innerText(), 'Reset to default');
+    assert.equal(await storedBase(page), null);
+    assert.deepEqual(urls, []);
+  },
+  { engines: ['chromium'] },
+);
 
 test('settings: an unreachable base is stored anyway and every page then fails the same way', async (ctx) => {
   const page = await openView(ctx, '/settings');
@@ -78,27 +88,32 @@ test('settings: an empty field removes the override and stays empty', async (ctx
   assert.equal(await field(page).inputValue(), '');
 });
 
-test('settings: only the latest of overlapping tests sets the status line', async (ctx) => {
-  const old = `${ctx.api.origin}/old`;
-  ctx.api.fault({ path: '/old/health', status: 500, json: { message: 'Old base failed' } });
-  const page = await openView(ctx, '/settings');
-  // Hold the old base's test until the new one has answered.
-  /** @type {(value?: unknown) => void} */
-  let release;
-  const held = new Promise((resolve) => (release = resolve));
-  await page.route(`${old}/health`, async (route) => {
-    await held;
-    await route.continue();
-  });
-  await saveAndTest(page, old);
-  await saveAndTest(page, ctx.api.base);
-  await until(page, includes('Connected ✓ — saved'));
+// Chromium only: overlapping tests held and released by request interception.
+test(
+  'settings: only the latest of overlapping tests sets the status line',
+  async (ctx) => {
+    const old = `${ctx.api.origin}/old`;
+    ctx.api.fault({ path: '/old/health', status: 500, json: { message: 'Old base failed' } });
+    const page = await openView(ctx, '/settings');
+    // Hold the old base's test until the new one has answered.
+    /** @type {(value?: unknown) => void} */
+    let release;
+    const held = new Promise((resolve) => (release = resolve));
+    await page.route(`${old}/health`, async (route) => {
+      await held;
+      await route.continue();
+    });
+    await saveAndTest(page, old);
+    await saveAndTest(page, ctx.api.base);
+    await until(page, includes('Connected ✓ — saved'));
 
-  const oldDone = page.waitForEvent('requestfinished', (r) => r.url() === `${old}/health`);
-  release();
-  await oldDone;
-  // Let the page finish handling that answer before looking.
-  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve))));
-  assert.equal(await status(page).innerText(), 'Connected ✓ — saved');
-  assert.equal(await storedBase(page), ctx.api.base);
-});
+    const oldDone = page.waitForEvent('requestfinished', (r) => r.url() === `${old}/health`);
+    release();
+    await oldDone;
+    // Let the page finish handling that answer before looking.
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve))));
+    assert.equal(await status(page).innerText(), 'Connected ✓ — saved');
+    assert.equal(await storedBase(page), ctx.api.base);
+  },
+  { engines: ['chromium'] },
+);

@@ -27,6 +27,8 @@ export async function startApi(messagesFile) {
     /** Adds fault rules (see tools/demo-api/README.md). */
     fault: (rules) => api.faults.add(rules),
     clearFaults: () => api.faults.clear(),
+    /** The rules in force, in the order fault() would take them back. */
+    faults: () => api.faults.list().reverse(),
     /** Lets pages on another origin (the suites' static server) read the API. */
     allowOrigin: (origin) => api.allowOrigin(origin),
     close: () => api.close(),

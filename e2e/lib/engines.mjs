@@ -8,6 +8,7 @@ import { mkdtemp } from 'node:fs/promises';
 import { join } from 'node:path';
 import { launchBrowser, launchPersistent, watchPage } from './browser.mjs';
 import { startStaticServer } from './static-server.mjs';
+import { settled } from './views.mjs';
 import { launchHost } from './webkit-host.mjs';
 
 /** The debug tree's targets each engine needs built. */
@@ -51,17 +52,31 @@ async function startChromium({ tree, api, cleanups }) {
   };
 }
 
-async function startWebkit({ tree, work }) {
+async function startWebkit({ tree, work, api }) {
   if (!process.env.DISPLAY || !process.env.DBUS_SESSION_BUS_ADDRESS)
     throw new Error('the webkit engine needs a display and a session bus of its own (make test-webkit)');
   const host = join(tree, 'e2e-host');
-  // The same view size as the Chromium pages'.
+  /**
+   * A host in `profile`, its view the size of the Chromium pages' unless given.
+   * @param {{ owned: any[], pages: any[] }} test @param {string} profile
+   * @param {{ colorScheme?: string, viewport?: { width: number, height: number } }} [options]
+   */
   const open = async (test, profile, { colorScheme, viewport = { width: 1280, height: 820 } } = {}) => {
-    const page = await launchHost(host, { profile, launchLog: join(profile, 'launches.jsonl'), colorScheme });
-    test.owned.push(() => page.context().close());
-    test.pages.push(page);
-    await page.setViewportSize(viewport);
-    return page;
+    // The host always starts on its start view, where a Chromium page starts
+    // on the address the test goes to; the test's faults wait until that
+    // view has loaded, so that it does not use them up.
+    const faults = api.faults();
+    api.clearFaults();
+    try {
+      const page = await launchHost(host, { profile, launchLog: join(profile, 'launches.jsonl'), colorScheme });
+      test.owned.push(() => page.context().close());
+      test.pages.push(page);
+      await page.setViewportSize(viewport);
+      await settled(page);
+      return page;
+    } finally {
+      if (faults.length) api.fault(faults);
+    }
   };
   return {
     where: `host ${host}`,

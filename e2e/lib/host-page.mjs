@@ -2,10 +2,13 @@
 // over a WebDriver session into the real host, so that each suite is written
 // once and runs in both engines. Locators are found in the page by
 // page-query.mjs; every action waits for its element as Playwright's do.
-import { writeFile } from 'node:fs/promises';
+import { execFile } from 'node:child_process';
+import { promisify } from 'node:util';
 import { eventually } from './harness.mjs';
 import { queryInPage } from './page-query.mjs';
 import { ELEMENT_KEY, WebDriverError, keyActions } from './webdriver.mjs';
+
+const run = async (command, args) => (await promisify(execFile)(command, args)).stdout;
 
 /** How long an action waits for its element, as Playwright's default. */
 const ACTION_WAIT_MS = 30_000;
@@ -54,18 +57,23 @@ export class HostLocator {
     return new HostLocator(this.page, [...this.steps, ...steps]);
   }
 
+  /** @param {string} css @param {{ hasText?: string | RegExp }} [options] */
   locator(css, { hasText } = {}) {
     return this.#with({ css }, ...(hasText === undefined ? [] : [{ hasText: wireOf(hasText) }]));
   }
+  /** @param {string} role @param {{ name?: string | RegExp, exact?: boolean, level?: number }} [options] */
   getByRole(role, { name, exact, level } = {}) {
     return this.#with({ role, name: wireOf(name), exact, level });
   }
+  /** @param {string | RegExp} label @param {{ exact?: boolean }} [options] */
   getByLabel(label, { exact } = {}) {
     return this.#with({ label: wireOf(label), exact });
   }
+  /** @param {string | RegExp} text @param {{ exact?: boolean }} [options] */
   getByText(text, { exact } = {}) {
     return this.#with({ text: wireOf(text), exact });
   }
+  /** @param {string | RegExp} placeholder @param {{ exact?: boolean }} [options] */
   getByPlaceholder(placeholder, { exact } = {}) {
     return this.#with({ placeholder: wireOf(placeholder), exact });
   }
@@ -121,6 +129,8 @@ export class HostLocator {
     await this.page.act(async () => {
       await this.page.session.command('POST', `/element/${id}/clear`, {});
       if (value !== '') await this.page.session.command('POST', `/element/${id}/value`, { text: value });
+      // Clearing fires only "change"; the page listens for "input", which a user's deletion fires too.
+      else await this.page.run("arguments[0].dispatchEvent(new InputEvent('input', { bubbles: true }));", [el]);
     });
   }
 
@@ -183,7 +193,7 @@ export class HostLocator {
 export class HostPage {
   /**
    * @param {import('./webdriver.mjs').Session} session
-   * @param {{ close: () => Promise<void>, launches: () => Promise<string[]> }} host
+   * @param {{ pid: number, close: () => Promise<void>, launches: () => Promise<string> }} host
    */
   constructor(session, host) {
     this.session = session;
@@ -301,9 +311,16 @@ export class HostPage {
     await this.waitForFunction(() => document.readyState === 'complete');
   }
 
+  /**
+   * The window as the X server shows it. (The engine's own snapshot, which
+   * WebDriver's screenshot uses, never completes where the page is painted
+   * without composited layers.)
+   */
   async screenshot({ path }) {
-    const png = await this.session.command('GET', '/screenshot');
-    await writeFile(path, Buffer.from(png, 'base64'));
+    const found = await run('xdotool', ['search', '--onlyvisible', '--pid', String(this.host.pid)]);
+    const window = found.split(/\s+/).find(Boolean);
+    if (!window) throw new Error(`no window of host ${this.host.pid} to take a picture of`);
+    await run('import', ['-window', window, path]);
   }
 
   /** Sets the view's size (its inner width and height) by sizing the window around it. */

@@ -91,6 +91,20 @@ export async function openedTab(page, act) {
   return request.url();
 }
 
+/**
+ * Presses a release's Download button and checks what follows: in Chromium a
+ * tab opens at `url`; inside the host the file downloads in place, and
+ * `where` (the release's row or box) ends showing it verified.
+ */
+export async function checkDownload(ctx, page, button, where, url) {
+  if (ctx.engine === 'webkit') {
+    await button.click();
+    await eventually(async () => includes('Verified ✓')(await where.innerText()), { giveUpMs: 120_000 });
+  } else {
+    assert.equal(await openedTab(page, () => button.click()), url);
+  }
+}
+
 /** Presses the error card's Retry after lifting every fault, and waits for `expected`. */
 export async function retryRecovers(ctx, page, expected, card = page.getByRole('alert')) {
   ctx.api.clearFaults();

@@ -45,6 +45,8 @@ export class Session {
   constructor(base, id) {
     this.base = base;
     this.id = id;
+    /** @type {Record<string, any>} what the driver granted */
+    this.capabilities = {};
   }
 
   /** Sends one command; resolves with its value, rejects with a WebDriverError. */

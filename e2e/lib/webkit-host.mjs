@@ -96,5 +96,5 @@ export async function launchHost(host, { profile, launchLog, colorScheme = 'ligh
     })();
     return closed;
   };
-  return new HostPage(session, { close, launches: async () => readFile(launchLog, 'utf8').catch(() => '') });
+  return new HostPage(session, { pid, close, launches: async () => readFile(launchLog, 'utf8').catch(() => '') });
 }
