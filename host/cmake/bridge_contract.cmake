@@ -1,6 +1,6 @@
 # The names and texts the host and the page must agree on live in one JSON
 # file (src/core/bridge_contract.json); the page imports it, and this writes
-# the host's header from it:
+# the host's header from it and fills the bridge script's slots:
 #   commands.<name> -> k<Name>Command, events.<name> -> k<Name>Event,
 #   texts.<name> -> k<Name>Text, openablePrefixes -> kOpenablePrefixes.
 # Editing the JSON re-runs the configure step.
@@ -13,23 +13,10 @@ function(av_check_contract_text text)
   endif()
 endfunction()
 
-# The page's link handler compares URL.protocol ("https:"), so the bridge
-# script gets each prefix up to its colon. Sets `out` to a JSON array text.
-function(av_openable_schemes_json json_path out)
-  file(READ ${json_path} contract)
-  string(JSON count LENGTH "${contract}" openablePrefixes)
-  math(EXPR last "${count} - 1")
-  set(schemes "")
-  foreach(index RANGE ${last})
-    string(JSON prefix GET "${contract}" openablePrefixes ${index})
-    string(REGEX REPLACE ":.*$" ":" scheme "${prefix}")
-    list(APPEND schemes "'${scheme}'")
-  endforeach()
-  list(JOIN schemes ", " schemes)
-  set(${out} "[${schemes}]" PARENT_SCOPE)
-endfunction()
-
-function(av_write_bridge_contract json_path header_path)
+# Reads the contract once: writes the host's header to `header_path`, and
+# fills the bridge script template held in the variable `script_var` (its
+# $$OPEN_URL_COMMAND$$, $$OPEN_FAILED_EVENT$$ and $$OPENABLE_SCHEMES$$ slots).
+function(av_apply_bridge_contract json_path header_path script_var)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${json_path})
   file(READ ${json_path} contract)
   set(body "")
@@ -52,12 +39,18 @@ function(av_write_bridge_contract json_path header_path)
   string(JSON count LENGTH "${contract}" openablePrefixes)
   math(EXPR last "${count} - 1")
   set(prefixes "")
+  set(schemes "")
   foreach(index RANGE ${last})
     string(JSON prefix GET "${contract}" openablePrefixes ${index})
     av_check_contract_text("${prefix}")
     list(APPEND prefixes "\"${prefix}\"")
+    # The page's link handler compares URL.protocol ("https:"), so the
+    # bridge script gets each prefix up to its colon.
+    string(REGEX REPLACE ":.*$" ":" scheme "${prefix}")
+    list(APPEND schemes "'${scheme}'")
   endforeach()
   list(JOIN prefixes ", " prefixes)
+  list(JOIN schemes ", " schemes)
   string(APPEND body "inline constexpr std::array<std::string_view, ${count}> kOpenablePrefixes = {${prefixes}};\n")
   file(CONFIGURE OUTPUT ${header_path} CONTENT
 "// Written by the build from src/core/bridge_contract.json; edit that file.
@@ -73,4 +66,12 @@ namespace av::contract {
 ${body}
 }  // namespace av::contract
 " @ONLY)
+
+  string(JSON open_url GET "${contract}" commands openUrl)
+  string(JSON open_failed GET "${contract}" events openFailed)
+  set(script "${${script_var}}")
+  string(REPLACE "$$OPENABLE_SCHEMES$$" "[${schemes}]" script "${script}")
+  string(REPLACE "$$OPEN_URL_COMMAND$$" "'${open_url}'" script "${script}")
+  string(REPLACE "$$OPEN_FAILED_EVENT$$" "'${open_failed}'" script "${script}")
+  set(${script_var} "${script}" PARENT_SCOPE)
 endfunction()

@@ -1,9 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { readAppInfo, readDownloadedFile, readDownloadList, readDownloadProgress, readOpenFailure } from './answers';
 import { INTERRUPTED_RECORD, TEST_SHA, VERIFIED_RECORD } from './fakeHost';
-
-const SHA = TEST_SHA;
-const RECORD = VERIFIED_RECORD;
 const ODD = [null, undefined, 'text', 42, true, []];
 
 /** A table row: what the case is, the host's answer, what the reader gives. */
@@ -29,7 +26,7 @@ describe('app_info', () => {
 
 describe('download.start', () => {
   it.each<Row>([
-    ['the host answer', { path: '/p', bytes: 1, sha256: SHA }, { path: '/p', bytes: 1, sha256: SHA }],
+    ['the host answer', { path: '/p', bytes: 1, sha256: TEST_SHA }, { path: '/p', bytes: 1, sha256: TEST_SHA }],
     ['a path alone', { path: '/p' }, { path: '/p' }],
     // The page reads only the path; the rest is handed on as the host sent it.
     ['a path beside odd members', { path: '/p', bytes: '1' }, { path: '/p', bytes: '1' }],
@@ -46,26 +43,29 @@ describe('download.start', () => {
 });
 
 describe('download.list', () => {
-  const INTERRUPTED = INTERRUPTED_RECORD;
   const dropped = (name: string, entry: unknown): Row => [
     `a record with ${name} dropped`,
-    [entry, INTERRUPTED],
-    [INTERRUPTED],
+    [entry, INTERRUPTED_RECORD],
+    [INTERRUPTED_RECORD],
   ];
   it.each<Row>([
-    ['well-formed records', [RECORD, INTERRUPTED], [RECORD, INTERRUPTED]],
-    ['a record with a member the page does not know', [{ ...RECORD, label: 'x' }], [{ ...RECORD, label: 'x' }]],
-    dropped('an unknown state', { ...RECORD, state: 'partial' }),
-    dropped('bytes as text', { ...RECORD, bytes: '2048' }),
-    dropped('no total', { ...RECORD, total: undefined }),
-    dropped('a text total', { ...RECORD, total: '2048' }),
-    dropped('a null time', { ...RECORD, time: null }),
-    dropped('a number url', { ...RECORD, url: 5 }),
-    dropped('a null digest', { ...RECORD, sha256: null }),
-    dropped('no path', { ...RECORD, path: undefined }),
-    dropped('a list', [RECORD]),
+    ['well-formed records', [VERIFIED_RECORD, INTERRUPTED_RECORD], [VERIFIED_RECORD, INTERRUPTED_RECORD]],
+    [
+      'a record with a member the page does not know',
+      [{ ...VERIFIED_RECORD, label: 'x' }],
+      [{ ...VERIFIED_RECORD, label: 'x' }],
+    ],
+    dropped('an unknown state', { ...VERIFIED_RECORD, state: 'partial' }),
+    dropped('bytes as text', { ...VERIFIED_RECORD, bytes: '2048' }),
+    dropped('no total', { ...VERIFIED_RECORD, total: undefined }),
+    dropped('a text total', { ...VERIFIED_RECORD, total: '2048' }),
+    dropped('a null time', { ...VERIFIED_RECORD, time: null }),
+    dropped('a number url', { ...VERIFIED_RECORD, url: 5 }),
+    dropped('a null digest', { ...VERIFIED_RECORD, sha256: null }),
+    dropped('no path', { ...VERIFIED_RECORD, path: undefined }),
+    dropped('a list', [VERIFIED_RECORD]),
     ...ODD.map((entry) => dropped(JSON.stringify(entry), entry)),
-    ['an object as none', { records: [RECORD] }, []],
+    ['an object as none', { records: [VERIFIED_RECORD] }, []],
     ['a text of a list as none', '[]', []],
     ...oddRows('as none', []),
   ])('reads %s', (_name, answer, records) => {
@@ -74,7 +74,7 @@ describe('download.list', () => {
 });
 
 describe('download-progress events', () => {
-  const URL_A = RECORD.url;
+  const URL_A = VERIFIED_RECORD.url;
   it.each<Row>([
     [
       'a known size',

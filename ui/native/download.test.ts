@@ -3,11 +3,7 @@ import type { HostEvent } from './bridge';
 import type { DownloadProgress } from './answers';
 import { findRecord, listDownloads, onDownloadProgress, startDownload } from './download';
 import { INTERRUPTED_RECORD, TEST_SHA, VERIFIED_RECORD, installFakeHost } from './fakeHost';
-
-const SHA = TEST_SHA;
 const URL_A = VERIFIED_RECORD.url;
-const VERIFIED = VERIFIED_RECORD;
-const INTERRUPTED = INTERRUPTED_RECORD;
 
 afterEach(() => {
   delete window.__HOST_BRIDGE__;
@@ -15,11 +11,15 @@ afterEach(() => {
 
 describe('listDownloads', () => {
   it.each([
-    ['well-formed records', [VERIFIED, INTERRUPTED], [VERIFIED, INTERRUPTED]],
+    ['well-formed records', [VERIFIED_RECORD, INTERRUPTED_RECORD], [VERIFIED_RECORD, INTERRUPTED_RECORD]],
     ['an empty list', [], []],
     // Every other odd answer and entry is in the reader's table (answers.test.ts).
-    ['malformed entries among good ones', [null, { ...VERIFIED, state: 'partial' }, INTERRUPTED], [INTERRUPTED]],
-    ['an object', { records: [VERIFIED] }, []],
+    [
+      'malformed entries among good ones',
+      [null, { ...VERIFIED_RECORD, state: 'partial' }, INTERRUPTED_RECORD],
+      [INTERRUPTED_RECORD],
+    ],
+    ['an object', { records: [VERIFIED_RECORD] }, []],
   ])('reads %s as typed records', async (_, answer, records) => {
     const host = installFakeHost();
     const listed = listDownloads();
@@ -43,8 +43,8 @@ describe('listDownloads', () => {
     const host = installFakeHost();
     const callers = [listDownloads(), listDownloads(), listDownloads()];
     expect(host.argsOf('download.list')).toHaveLength(1);
-    await host.answerList([VERIFIED]);
-    for (const answer of await Promise.all(callers)) expect(answer).toEqual([VERIFIED]);
+    await host.answerList([VERIFIED_RECORD]);
+    for (const answer of await Promise.all(callers)) expect(answer).toEqual([VERIFIED_RECORD]);
 
     const later = listDownloads();
     expect(host.argsOf('download.list')).toHaveLength(2);
@@ -54,14 +54,19 @@ describe('listDownloads', () => {
 });
 
 describe('findRecord', () => {
-  const other = { ...VERIFIED, url: 'http://localhost:4000/files/b.tar.gz' };
+  const other = { ...VERIFIED_RECORD, url: 'http://localhost:4000/files/b.tar.gz' };
   it.each([
-    ['the same digest in upper case', [{ ...INTERRUPTED, sha256: SHA.toUpperCase() }], SHA, 'interrupted'],
-    ['a digest asked in upper case', [VERIFIED], SHA.toUpperCase(), 'verified'],
-    ['a verified record before an interrupted one', [INTERRUPTED, VERIFIED], SHA, 'verified'],
-    ['a record of another digest only', [{ ...VERIFIED, sha256: 'cd'.repeat(32) }], SHA, undefined],
-    ['a record of another address only', [other], SHA, undefined],
-    ['no records', [], SHA, undefined],
+    [
+      'the same digest in upper case',
+      [{ ...INTERRUPTED_RECORD, sha256: TEST_SHA.toUpperCase() }],
+      TEST_SHA,
+      'interrupted',
+    ],
+    ['a digest asked in upper case', [VERIFIED_RECORD], TEST_SHA.toUpperCase(), 'verified'],
+    ['a verified record before an interrupted one', [INTERRUPTED_RECORD, VERIFIED_RECORD], TEST_SHA, 'verified'],
+    ['a record of another digest only', [{ ...VERIFIED_RECORD, sha256: 'cd'.repeat(32) }], TEST_SHA, undefined],
+    ['a record of another address only', [other], TEST_SHA, undefined],
+    ['no records', [], TEST_SHA, undefined],
   ])('finds %s', (_, records, sha256, state) => {
     expect(findRecord(records, URL_A, sha256)?.state).toBe(state);
   });
@@ -70,16 +75,16 @@ describe('findRecord', () => {
 describe('startDownload', () => {
   it('sends the label with the rest of the args', async () => {
     const host = installFakeHost();
-    const done = startDownload({ url: URL_A, sha256: SHA, label: 'Ledgerline 1.8.0' });
-    await host.resolveStart({ path: '/p', bytes: 1, sha256: SHA });
-    await expect(done).resolves.toEqual({ path: '/p', bytes: 1, sha256: SHA });
-    expect(host.argsOf('download.start')).toEqual([{ url: URL_A, sha256: SHA, label: 'Ledgerline 1.8.0' }]);
+    const done = startDownload({ url: URL_A, sha256: TEST_SHA, label: 'Ledgerline 1.8.0' });
+    await host.resolveStart({ path: '/p', bytes: 1, sha256: TEST_SHA });
+    await expect(done).resolves.toEqual({ path: '/p', bytes: 1, sha256: TEST_SHA });
+    expect(host.argsOf('download.start')).toEqual([{ url: URL_A, sha256: TEST_SHA, label: 'Ledgerline 1.8.0' }]);
   });
 
   // The other answers without a file are in the reader's table (answers.test.ts).
   it.each([null, { path: 5 }])('rejects with a clear text when the host answers %j', async (answer) => {
     const host = installFakeHost();
-    const done = startDownload({ url: URL_A, sha256: SHA });
+    const done = startDownload({ url: URL_A, sha256: TEST_SHA });
     await host.resolveStart(answer);
     await expect(done).rejects.toThrow('Download failed: the host named no file');
   });
