@@ -37,10 +37,11 @@ run: deps
 	cmake --build --preset demo
 	bash scripts/run-app build/demo/arinvesk-portfolio-desktop
 
+# Nothing the tests start may outlive them (scripts/no-leftovers).
 test: deps
 	cmake --preset debug
 	cmake --build --preset debug
-	$(MAKE) --no-print-directory test-host test-ui test-e2e test-package test-fuzz
+	scripts/no-leftovers $(MAKE) --no-print-directory test-host test-ui test-e2e test-package test-fuzz
 
 # `make test` while stress-ng keeps both cores busy.
 test-under-load: deps
@@ -89,7 +90,7 @@ lint:
 	pyflakes3 $$(git ls-files '*.py')
 
 bench: deps
-	@bash bench/run
+	@scripts/no-leftovers bash bench/run
 
 bench-check:
 	@node bench/check.mjs

@@ -58,6 +58,13 @@ async function faultsFor(ctx, view, transform) {
   return rules;
 }
 
+/** What the page asked to open: its window.open calls, or inside the host what reached the launcher. */
+async function openedBy(page, report) {
+  if (!page.host) return report.opened;
+  const lines = (await page.host.launches()).split('\n').filter(Boolean);
+  return lines.map((line) => String(JSON.parse(line).at(-1)));
+}
+
 async function visit(page, view) {
   await page.evaluate((route) => (location.hash = route), view.route);
   await settled(page);
@@ -74,7 +81,7 @@ async function visit(page, view) {
   });
   await settled(page);
   return page.evaluate(() => ({
-    pwned: window.__pwned,
+    pwned: '__pwned' in window,
     opened: window.__opened,
     navEntries: document.querySelectorAll('aside nav a').length,
     heading: document.querySelectorAll('main h1, main [role=alert]').length,
@@ -95,26 +102,30 @@ for (const [name, transform] of Object.entries(PAYLOADS)) {
       for (const view of VIEWS) rules.push(...(await faultsFor(ctx, view, transform)));
       ctx.api.fault(rules);
       const page = await ctx.newPage();
-      await page.context().route(/^https?:\/\/(?!(localhost|127\.0\.0\.1)[:/])/, (route) => route.abort());
       const dialogs = [];
-      page.on('dialog', (d) => {
-        dialogs.push(d.message());
-        d.dismiss().catch(() => {});
-      });
-      // Record what the page asks the browser to open. Opening real tabs is
-      // covered by the per-view suites; here dozens of them would only cost time.
-      await page.addInitScript(() => {
-        window.__opened = [];
-        window.open = (url) => {
-          window.__opened.push(String(url));
-          return null;
-        };
-      });
+      // Inside the host, what the page opens goes to a launcher that only
+      // records it, and a dialog would stop every later WebDriver command.
+      if (ctx.engine === 'chromium') {
+        await page.context().route(/^https?:\/\/(?!(localhost|127\.0\.0\.1)[:/])/, (route) => route.abort());
+        page.on('dialog', (d) => {
+          dialogs.push(d.message());
+          d.dismiss().catch(() => {});
+        });
+        // Record what the page asks the browser to open. Opening real tabs is
+        // covered by the per-view suites; here dozens of them would only cost time.
+        await page.addInitScript(() => {
+          window.__opened = [];
+          window.open = (url) => {
+            window.__opened.push(String(url));
+            return null;
+          };
+        });
+      }
       await page.goto(ctx.url('/nowhere'));
       for (const view of VIEWS) {
         const report = await visit(page, view);
         const where = `${view.route} with ${name}`;
-        assert.equal(report.pwned, undefined, `${where}: an injected script ran`);
+        assert.equal(report.pwned, false, `${where}: an injected script ran`);
         assert.deepEqual(dialogs, [], where);
         assert.equal(report.navEntries, 8, `${where}: the sidebar is gone`);
         assert.ok(report.heading > 0, `${where}: the view shows neither its heading nor an error card`);
@@ -124,7 +135,7 @@ for (const [name, transform] of Object.entries(PAYLOADS)) {
           where,
         );
         assert.deepEqual(
-          report.opened.filter((v) => UNSAFE.test(v)),
+          (await openedBy(page, report)).filter((v) => UNSAFE.test(v)),
           [],
           where,
         );

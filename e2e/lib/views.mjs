@@ -84,7 +84,8 @@ export async function openedTab(page, act) {
     return eventually(async () => {
       const lines = await launched();
       assert.ok(lines.length > before, 'nothing was handed to the launcher');
-      return JSON.parse(lines[before]).at(-1);
+      // As a browser would load it: "https://site" is "https://site/".
+      return new URL(JSON.parse(lines[before]).at(-1)).href;
     });
   }
   const [request] = await Promise.all([page.context().waitForEvent('request', (r) => r.isNavigationRequest()), act()]);

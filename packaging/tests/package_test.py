@@ -10,16 +10,19 @@ import configparser
 import json
 import os
 import re
+import socket
 import subprocess
 import sys
 import tempfile
+import threading
+import urllib.request
 import xml.etree.ElementTree as ElementTree
 
 REPO = os.path.realpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 sys.path.insert(0, os.path.join(REPO, "host", "tests", "integration"))
 
 from desktop import (TITLE, Host, WindowManager, check, close_window, run,  # noqa: E402
-                     run_test, xprop)
+                     run_test, wait_for, xprop)
 
 APP_ID = "dev.arinvesk.portfolio"
 PACKAGE = "arinvesk-portfolio-desktop"
@@ -204,6 +207,67 @@ def check_window(root, entry, work):
     print("ok: unpacked program shows its window (WM_CLASS, title, icon) and exits 0 on close")
 
 
+def check_refuses_automation(root, work):
+    """The packaged program takes no automation. It imports none of the
+    engine's automation, so no session can start; and started by
+    WebKitWebDriver with --automation, it reads no argument: it shows its
+    window as always, its whole life passes without the session the driver
+    waits for, and it ends on close."""
+    program = f"{root}/usr/bin/{PACKAGE}"
+    imported = run("nm", "-D", "--undefined-only", program)
+    check("webkit_web_context_set_automation_allowed" not in imported,
+          "the packaged program links the engine's automation")
+
+    launch = f"{work}/launch-packaged"
+    with open(launch, "w", encoding="utf-8") as script:
+        script.write("#!/bin/sh\n"
+                     f"export XDG_DATA_HOME={work}/auto-data XDG_CACHE_HOME={work}/auto-cache\n"
+                     f'exec {program} "$@" 2>{work}/automation.log\n')
+    os.chmod(launch, 0o755)
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        port = probe.getsockname()[1]
+    driver = subprocess.Popen(["WebKitWebDriver", f"--port={port}"],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    answer = {}
+
+    def ask_for_session():
+        body = json.dumps({"capabilities": {"alwaysMatch": {"webkitgtk:browserOptions": {
+            "binary": launch, "args": ["--automation"]}}}}).encode()
+        try:
+            with urllib.request.urlopen(urllib.request.Request(
+                    f"http://127.0.0.1:{port}/session", data=body, method="POST",
+                    headers={"content-type": "application/json"}), timeout=600) as reply:
+                answer["status"] = reply.status
+        except OSError as error:  # refused, reset or ended with the driver
+            answer["error"] = str(error)
+
+    try:
+        wait_for("WebKitWebDriver", lambda: driver_ready(port))
+        asking = threading.Thread(target=ask_for_session, daemon=True)
+        asking.start()
+        with WindowManager():
+            window_id = wait_for("the packaged program's window", lambda: (subprocess.run(
+                ["xdotool", "search", "--onlyvisible", "--name", TITLE],
+                capture_output=True, text=True).stdout.split() or [None])[0])
+            pid = int(run("xdotool", "getwindowpid", window_id))
+            close_window(window_id)
+            wait_for("the packaged program to end", lambda: not os.path.exists(f"/proc/{pid}/exe"))
+        check(answer.get("status") != 200, "a WebDriver session started in the packaged program")
+    finally:
+        driver.terminate()
+        driver.wait()
+    print("ok: the packaged program links no automation and ignores --automation")
+
+
+def driver_ready(port):
+    try:
+        with urllib.request.urlopen(f"http://127.0.0.1:{port}/status", timeout=5) as reply:
+            return json.load(reply)["value"].get("ready")
+    except OSError:
+        return False
+
+
 def main(folder):
     version = host_version()
     arch = run("dpkg", "--print-architecture").strip()
@@ -220,6 +284,7 @@ def main(folder):
         entry = read_desktop_entry(root)
         check_metainfo(root, version)
         check_window(root, entry, work)
+        check_refuses_automation(root, work)
 
 
 if __name__ == "__main__":

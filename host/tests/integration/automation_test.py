@@ -1,8 +1,8 @@
 """WebKitWebDriver drives the host of a test build: a session starts with the
 host's --automation, names the product as its browser, and drives the main
 window as people see it, on the page origin, with the engine marking the view
-as automated and the bridge answering the page with its key. Ending the
-session ends the host.
+as automated, the bridge answering the page with its key and the page in the
+engine's sandbox. Ending the session ends the host.
 
 Usage: automation_test.py <host built with HOST_AUTOMATION> <repository root>
        (under a session bus and Xvfb; the demo API is started on port 4000)
@@ -44,6 +44,40 @@ def call(base, method, path, body=None, seconds=LONG):
 def product(root):
     with open(os.path.join(root, "product.json"), encoding="utf-8") as f:
         return json.load(f)
+
+
+def stat_of(pid):
+    """(command name, parent) of a live process, or None."""
+    try:
+        with open(f"/proc/{pid}/stat", encoding="utf-8") as stat:
+            text = stat.read()
+    except FileNotFoundError:
+        return None
+    name = text[text.index("(") + 1:text.rindex(")")]
+    return name, int(text.rsplit(")", 1)[1].split()[1])
+
+
+def sandboxed_web_processes(host_pid):
+    """The host's web processes that run inside the engine's bubblewrap sandbox."""
+    found = []
+    for entry in filter(str.isdigit, os.listdir("/proc")):
+        own = stat_of(int(entry))
+        if own is None or not own[0].startswith("WebKitWebProces"):
+            continue
+        chain, parent = [], own[1]
+        while parent not in (0, 1, host_pid) and stat_of(parent) is not None:
+            name, next_parent = stat_of(parent)
+            chain.append(name)
+            parent = next_parent
+        if parent == host_pid and "bwrap" in chain:
+            found.append(int(entry))
+    return found
+
+
+def version_parts(version):
+    """(major, minor, patch): the driver writes 1.0.0 as "1"."""
+    parts = [int(part) for part in version.split(".") if part.isdigit()]
+    return tuple(parts + [0] * (3 - len(parts)))
 
 
 def script(base, session, source, *args):
@@ -95,7 +129,7 @@ def check_session(base, exe, root, work):
     session, capabilities = value["sessionId"], value["capabilities"]
     facts = product(root)
     check(capabilities.get("browserName") == facts["name"]
-          and capabilities.get("browserVersion") == facts["version"],
+          and version_parts(capabilities.get("browserVersion", "")) == version_parts(facts["version"]),
           f"the session names another browser: {capabilities}")
 
     # The main window's page, on the page origin, marked as automated.
@@ -118,8 +152,10 @@ def check_session(base, exe, root, work):
 
     with open(os.path.join(profile, "host.pid"), encoding="utf-8") as f:
         pid = int(f.read())
-    status, value = call(base, "DELETE", f"/session/{session}")
-    check(status == 200, f"the session did not end: {value}")
+    check(sandboxed_web_processes(pid), "the automated host's page runs outside the engine's sandbox")
+    # The driver closes the session's window as it ends it; it answers "no
+    # such window" once that window, the host's only one, has gone.
+    call(base, "DELETE", f"/session/{session}")
     wait_for("the host to end with its session", lambda: not alive(pid), LONG)
     print("ok: a WebDriver session drives the host's own window and ends it")
 
