@@ -54,7 +54,9 @@ export async function showRoute(ctx, page, fragment) {
 /** Waits until the content area shows no loading line. */
 export function settled(page) {
   const loading = page.locator('main [role=status]', { hasText: 'Loading…' });
-  return eventually(async () => assert.equal(await loading.count(), 0, 'still loading'));
+  // Ten thousand rows take long to draw on a busy machine (the host runs
+  // script without a JIT); the bound only keeps a hung load from holding the run.
+  return eventually(async () => assert.equal(await loading.count(), 0, 'still loading'), { giveUpMs: 180_000 });
 }
 
 /** The content area's visible text, with every run of whitespace as one space. */
