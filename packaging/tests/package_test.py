@@ -10,12 +10,10 @@ import configparser
 import json
 import os
 import re
-import socket
 import subprocess
 import sys
 import tempfile
 import threading
-import urllib.request
 import xml.etree.ElementTree as ElementTree
 
 REPO = os.path.realpath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -23,6 +21,7 @@ sys.path.insert(0, os.path.join(REPO, "host", "tests", "integration"))
 
 from desktop import (TITLE, Host, WindowManager, check, close_window, run,  # noqa: E402
                      run_test, wait_for, xprop)
+from webdriver import call, driver, session_request  # noqa: E402
 
 APP_ID = "dev.arinvesk.portfolio"
 PACKAGE = "arinvesk-portfolio-desktop"
@@ -224,27 +223,17 @@ def check_refuses_automation(root, work):
                      f"export XDG_DATA_HOME={work}/auto-data XDG_CACHE_HOME={work}/auto-cache\n"
                      f'exec {program} "$@" 2>{work}/automation.log\n')
     os.chmod(launch, 0o755)
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        port = probe.getsockname()[1]
-    driver = subprocess.Popen(["WebKitWebDriver", f"--port={port}"],
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     answer = {}
 
-    def ask_for_session():
-        body = json.dumps({"capabilities": {"alwaysMatch": {"webkitgtk:browserOptions": {
-            "binary": launch, "args": ["--automation"]}}}}).encode()
+    def ask_for_session(base):
         try:
-            with urllib.request.urlopen(urllib.request.Request(
-                    f"http://127.0.0.1:{port}/session", data=body, method="POST",
-                    headers={"content-type": "application/json"}), timeout=600) as reply:
-                answer["status"] = reply.status
+            answer["status"] = call(base, "POST", "/session", session_request(launch, ["--automation"]),
+                                    seconds=600)[0]
         except OSError as error:  # refused, reset or ended with the driver
             answer["error"] = str(error)
 
-    try:
-        wait_for("WebKitWebDriver", lambda: driver_ready(port))
-        asking = threading.Thread(target=ask_for_session, daemon=True)
+    with driver() as base:
+        asking = threading.Thread(target=ask_for_session, args=(base,), daemon=True)
         asking.start()
         with WindowManager():
             window_id = wait_for("the packaged program's window", lambda: (subprocess.run(
@@ -254,18 +243,7 @@ def check_refuses_automation(root, work):
             close_window(window_id)
             wait_for("the packaged program to end", lambda: not os.path.exists(f"/proc/{pid}/exe"))
         check(answer.get("status") != 200, "a WebDriver session started in the packaged program")
-    finally:
-        driver.terminate()
-        driver.wait()
     print("ok: the packaged program links no automation and ignores --automation")
-
-
-def driver_ready(port):
-    try:
-        with urllib.request.urlopen(f"http://127.0.0.1:{port}/status", timeout=5) as reply:
-            return json.load(reply)["value"].get("ready")
-    except OSError:
-        return False
 
 
 def main(folder):

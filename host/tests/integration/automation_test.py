@@ -10,35 +10,13 @@ Usage: automation_test.py <host built with HOST_AUTOMATION> <repository root>
 
 import json
 import os
-import socket
-import subprocess
-import urllib.error
-import urllib.request
 
 from desktop import check, run_test, wait_for, work_folder
 from page_user_test import start_api
+from webdriver import LONG, call, driver, session_request
 
 # The W3C name of the key that holds an element reference.
 ELEMENT = "element-6066-11e4-a52e-4f735466cecf"
-LONG = 300  # a loaded machine may take long to start the host; nothing here is timed
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
-
-
-def call(base, method, path, body=None, seconds=LONG):
-    """One WebDriver command; returns (HTTP status, value)."""
-    data = None if body is None else json.dumps(body).encode()
-    request = urllib.request.Request(base + path, data=data, method=method,
-                                     headers={"content-type": "application/json"})
-    try:
-        with urllib.request.urlopen(request, timeout=seconds) as reply:
-            return reply.status, json.load(reply)["value"]
-    except urllib.error.HTTPError as error:
-        return error.code, json.load(error)["value"]
 
 
 def product(root):
@@ -98,33 +76,19 @@ def alive(pid):
 def main(exe, root):
     with work_folder("host-automation-") as work:
         api = start_api(root, work)
-        port = free_port()
-        driver = subprocess.Popen(["WebKitWebDriver", f"--port={port}"],
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        base = f"http://127.0.0.1:{port}"
         try:
-            wait_for("WebKitWebDriver", lambda: ready(base), LONG)
-            check_session(base, exe, root, work)
+            with driver() as base:
+                check_session(base, exe, root, work)
         finally:
-            driver.terminate()
-            driver.wait()
             api.terminate()
             api.wait()
-
-
-def ready(base):
-    try:
-        return call(base, "GET", "/status", seconds=5)[1].get("ready")
-    except OSError:
-        return False
 
 
 def check_session(base, exe, root, work):
     profile = os.path.join(work, "profile")
     launch = os.path.join(root, "e2e", "lib", "host-launch")
-    status, value = call(base, "POST", "/session", {"capabilities": {"alwaysMatch": {
-        "webkitgtk:browserOptions": {
-            "binary": launch, "args": [exe, profile, os.path.join(work, "launches"), "light"]}}}})
+    status, value = call(base, "POST", "/session", session_request(
+        launch, [exe, profile, os.path.join(work, "launches"), "light"]))
     check(status == 200, f"no session: {value}")
     session, capabilities = value["sessionId"], value["capabilities"]
     facts = product(root)
