@@ -11,6 +11,7 @@
 #include <csignal>
 #include <exception>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -161,7 +162,10 @@ Result<int> GtkShell::Run(const AppContext& context) {
 #endif
   // No arguments reach GTK: the host takes none, and none may change it.
   if (!gtk_init_check(nullptr, nullptr)) {
-    return Error{"GTK cannot be initialised: no display could be opened"};
+    // Naming the display tells a user (or a test log) which server refused.
+    const char* display = g_getenv("DISPLAY");
+    return Error{std::string("GTK cannot be initialised: no display could be opened (DISPLAY=") +
+                 (display != nullptr ? display : "unset") + ")"};
   }
   // Initialisation derives the class from the name, capitalised; the
   // desktop entry's StartupWMClass is the identifier as it is.

@@ -194,7 +194,8 @@ TEST(GtkShellDeathTest, NoDisplayMeansTheApplicationCannotBeBuilt) {
         RunHost(
             *shell, [] { return FixtureContext({Window("main", "No display", true)}); }, kLauncher);
       },
-      "error while running the application: GTK cannot be initialised");
+      "error while running the application: GTK cannot be initialised: no display could be "
+      "opened \\(DISPLAY=unset\\)");
 }
 
 }  // namespace
