@@ -336,9 +336,37 @@ function floodFigure(flood) {
   });
 }
 
+// Figures 14 and 15: the host's latency against Chromium's, same page, same run.
+function latencyFigure(id, name, interaction, key, extraBudgetMs) {
+  const budget = `host p95 ≤ 1.0× Chromium's p95${extraBudgetMs ? ` and ≤ ${extraBudgetMs} ms` : ''}`;
+  if (interaction.error) return figure(id, name, { budget, error: interaction.error });
+  const host = interaction.host?.[key];
+  const chromium = interaction.chromium?.[key];
+  for (const [subject, s] of [
+    ['host', host],
+    ['chromium', chromium],
+  ]) {
+    if (!(s?.successful > 0)) return figure(id, name, { budget, error: `${subject}: ${s?.errors?.[0] ?? 'no run'}` });
+  }
+  const value = host.p95Ms / chromium.p95Ms;
+  const pass = value <= 1.0 && (!extraBudgetMs || host.p95Ms <= extraBudgetMs);
+  const spread = (runs) => runs.map((v) => v.toFixed(0)).join(', ');
+  return figure(id, name, {
+    value,
+    shown:
+      `${ratio(value)} (p95 ${ms(host.p95Ms)} vs ${ms(chromium.p95Ms)}; p50 ${host.p50Ms.toFixed(1)} ms vs ` +
+      `${chromium.p50Ms.toFixed(1)} ms; ${host.samples} and ${chromium.samples} samples; each run's p95: host ` +
+      `${spread(host.runP95Ms)}, Chromium ${spread(chromium.runP95Ms)} ms)`,
+    budget,
+    pass,
+    detail: { host, chromium },
+  });
+}
+
 const bundle = readBundle();
 const download = readJson('download.json');
 const startup = readJson('startup.json');
+const interaction = readJson('interaction.json');
 const figures = [
   bundleFigure(1, 'Page script, Brotli bytes', bundle, '.js', 25_000),
   bundleFigure(2, 'Page style sheet, Brotli bytes', bundle, '.css', 4_870),
@@ -353,6 +381,19 @@ const figures = [
   completeFigure(startup),
   downloadFigure(download),
   resumeFigure(download),
+  latencyFigure(
+    14,
+    'View switch: a sidebar click to the view drawn with its data, host / Chromium --app',
+    interaction,
+    'switches',
+  ),
+  latencyFigure(
+    15,
+    'Search: a keystroke to the filtered grid of 100 projects, host / Chromium --app',
+    interaction,
+    'typing',
+    50,
+  ),
   floodFigure(readJson('flood.json')),
 ];
 
@@ -402,7 +443,7 @@ function writeResults(path, table) {
   } catch {
     // No earlier results: the notes start empty.
   }
-  const runs = ['BENCH_RUNS', 'BENCH_IDLE_RUNS', 'BENCH_FLOOD_RUNS', 'BENCH_DOWNLOAD_RUNS']
+  const runs = ['BENCH_RUNS', 'BENCH_IDLE_RUNS', 'BENCH_FLOOD_RUNS', 'BENCH_DOWNLOAD_RUNS', 'BENCH_INTERACTION_RUNS']
     .filter((name) => process.env[name])
     .map((name) => `\`${name}=${process.env[name]}\``);
   const text = [

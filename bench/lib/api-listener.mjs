@@ -4,7 +4,9 @@
 // holds a GET of /bench/next until the bench gives the page its next order.
 import { createServer } from 'node:http';
 import { once } from 'node:events';
+import { createFaultSwitch } from '../../tools/demo-api/faults.js';
 import { createHandler } from '../../tools/demo-api/server.js';
+import { manyProjects } from './many-projects.mjs';
 import { wallClockMs } from './wall-clock.mjs';
 
 const ORIGIN = 'http://localhost:4000';
@@ -12,16 +14,29 @@ const REPORT_PREFIX = '/bench/';
 const CHROMIUM_PAGE_ORIGIN = 'http://localhost:4173';
 const NEXT_ORDER = '/bench/next';
 
+// Every project list the page asks for, answered with `count` projects (at
+// most one page of them) through the demo API's fault switch; none without a
+// count.
+function projectList(count) {
+  if (!count) return undefined;
+  const faults = createFaultSwitch();
+  const items = manyProjects(ORIGIN, count);
+  faults.add({ path: '/projects', json: { items, total: count, page: 1, pageSize: count } });
+  return faults;
+}
+
 /**
  * Starts listening on 127.0.0.1 and ::1, port 4000. Returns
  * { requests, reports, waitFor(predicate, timeoutMs), order(value), close() }.
  * `requests` holds { atMs, method, url, answered } in arrival order; `reports`
  * maps a /bench/ path to its latest body text. `waitFor` resolves once
  * predicate(listener) holds and rejects after timeoutMs. `order` answers the
- * page's pending (or next) GET of /bench/next with value as JSON.
+ * page's pending (or next) GET of /bench/next with value as JSON. With
+ * `projects`, the page's project list (all categories) holds that many
+ * projects, from manyProjects.
  */
-export async function startApiListener({ messagesFile }) {
-  const demoApi = createHandler({ origin: ORIGIN, messagesFile, faults: undefined });
+export async function startApiListener({ messagesFile, projects }) {
+  const demoApi = createHandler({ origin: ORIGIN, messagesFile, faults: projectList(projects) });
   // The demo API admits the app's origin; Chromium --app reads the page from
   // the start-up bench's own static server (PAGE_PORT in startup.mjs).
   demoApi.allowOrigin(CHROMIUM_PAGE_ORIGIN);

@@ -8,13 +8,14 @@ import { launchUnderXvfb } from './launch.mjs';
 
 /**
  * Starts argv (a function of the work folder) as `name`. Returns
- * { listener, run, workDir, close(keep) }: see startApiListener and
- * launchUnderXvfb. close() stops the program and the listener and removes the
- * work folder, unless keep is true (to look at a failed run).
+ * { listener, run, workDir, close(keep) }: see startApiListener (which
+ * `projects` is passed to) and launchUnderXvfb. close() stops the program
+ * and the listener and removes the work folder, unless keep is true (to look
+ * at a failed run).
  */
-export async function openSession({ name, argv, watchMaps = false }) {
+export async function openSession({ name, argv, watchMaps = false, projects }) {
   const workDir = mkdtempSync(join(tmpdir(), `av-bench-${name}-`));
-  const listener = await startApiListener({ messagesFile: join(workDir, 'messages.jsonl') });
+  const listener = await startApiListener({ messagesFile: join(workDir, 'messages.jsonl'), projects });
   const env = {
     ...process.env,
     XDG_DATA_HOME: join(workDir, 'data'),

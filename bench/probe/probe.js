@@ -1,7 +1,8 @@
 // Measuring probe, loaded by the probed page before the page's own script.
 // It notes when the page first rendered and when the dashboard was complete,
 // posts those instants (wall clock, ms) to the bench listener, then waits for
-// orders to tour every view, reporting each finished round.
+// orders: to tour every view (reporting each finished round), or to time
+// sidebar clicks or keystrokes in the project search.
 (() => {
   const BENCH = 'http://localhost:4000/bench/';
   const VIEW_WAIT_MS = 15000;
@@ -48,17 +49,113 @@
     });
   }
 
+  // Resolves once a frame has been drawn, with what `shows()` held for the
+  // state that frame painted (read in its animation callback) and the instant
+  // after it: a task queued from the callback runs after the frame's style,
+  // layout and paint.
+  const nextFrame = (shows) =>
+    new Promise((resolve) => {
+      requestAnimationFrame(() => {
+        const shown = shows();
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => resolve({ shown, atMs: performance.now() });
+        channel.port2.postMessage(0);
+      });
+    });
+
+  // The first frame after `startedMs` that shows `shows()`, in ms after it;
+  // with `steady`, only if the frame after it shows it too (a view that
+  // flashes its content before a loading line does not count as shown).
+  async function frameShowing(startedMs, shows, steady) {
+    let shownAtMs = null;
+    for (;;) {
+      const frame = await nextFrame(shows);
+      if (frame.shown && (!steady || shownAtMs !== null)) return (shownAtMs ?? frame.atMs) - startedMs;
+      shownAtMs = frame.shown ? frame.atMs : null;
+      if (frame.atMs - startedMs > VIEW_WAIT_MS) throw new Error(`not shown within ${VIEW_WAIT_MS} ms`);
+    }
+  }
+
+  const sidebarLinks = () => [
+    .../** @type {NodeListOf<HTMLAnchorElement>} */ (document.querySelectorAll('aside a[href^="#/"]')),
+  ];
+  const title = () => document.querySelector('main h1')?.textContent ?? '';
+
+  // Clicks each sidebar entry in turn, `count` times in all, starting after
+  // the current view's; each sample runs from the click to the first frame
+  // that shows the view with its data.
+  async function timedSwitches(count) {
+    const links = sidebarLinks();
+    let at = links.findIndex((link) => link.getAttribute('aria-current') === 'page');
+    const samples = [];
+    for (let i = 0; i < count; i += 1) {
+      at = (at + 1) % links.length;
+      const link = links[at];
+      const before = title();
+      const startedMs = performance.now();
+      link.click();
+      const shows = () =>
+        link.getAttribute('aria-current') === 'page' && !busy() && title() !== '' && title() !== before;
+      samples.push({ view: link.getAttribute('href'), ms: await frameShowing(startedMs, shows, true) });
+    }
+    return samples;
+  }
+
+  const cardCount = () => document.querySelectorAll('main article').length;
+
+  // Types into the Projects view's search field: each step sets the field's
+  // text as a keystroke would and fires its input event; each sample runs
+  // from that event to the first frame whose grid holds the cards the text
+  // should leave (the order says how many).
+  async function timedKeystrokes({ allCards, steps }) {
+    const projects = sidebarLinks().find((link) => link.getAttribute('href') === '#/projects');
+    if (!projects) throw new Error('no sidebar entry for #/projects');
+    projects.click();
+    await frameShowing(performance.now(), () => !busy() && cardCount() === allCards, true);
+    const field = /** @type {HTMLInputElement | null} */ (document.querySelector('main input[type=search]'));
+    if (!field) throw new Error('no search field');
+    field.focus();
+    const samples = [];
+    for (const step of steps) {
+      const deleting = step.text.length < field.value.length;
+      const startedMs = performance.now();
+      field.value = step.text;
+      field.dispatchEvent(
+        new InputEvent('input', {
+          bubbles: true,
+          inputType: deleting ? 'deleteContentBackward' : 'insertText',
+          data: deleting ? null : step.text.slice(-1),
+        }),
+      );
+      samples.push({
+        text: step.text,
+        cards: step.cards,
+        ms: await frameShowing(startedMs, () => cardCount() === step.cards, false),
+      });
+    }
+    return samples;
+  }
+
   async function tour(routes) {
     for (;;) {
       const order = await (await fetch(BENCH + 'next')).json();
       try {
+        if (order.switches) {
+          await post('switches-done', { ok: true, samples: await timedSwitches(order.switches) });
+          continue;
+        }
+        if (order.keystrokes) {
+          await post('keystrokes-done', { ok: true, samples: await timedKeystrokes(order.keystrokes) });
+          continue;
+        }
         for (let round = 0; round < order.rounds; round += 1) {
           for (const hash of routes) await showView(hash);
         }
         await showView('#/');
         await post('round-done', { ok: true, rounds: order.rounds });
       } catch (error) {
-        await post('round-done', { ok: false, error: String(error) });
+        const report = order.switches ? 'switches-done' : order.keystrokes ? 'keystrokes-done' : 'round-done';
+        await post(report, { ok: false, error: String(error) });
       }
     }
   }

@@ -1,0 +1,149 @@
+// Interaction latency (figures 14 and 15): the probed host and Chromium in
+// app mode show the same probed page against the same local API listener.
+// - View switch: the probe clicks sidebar entries in turn (every view, 60
+//   switches a run); each sample runs from the click to the first frame that
+//   shows the view with its data, held for a second frame.
+// - Search: in the Projects view with 100 projects, the probe types words
+//   into the search field and takes them back (50 keystrokes a run); each
+//   sample runs from the field's input event to the first frame whose grid
+//   holds the cards the text leaves.
+// Runs alternate between the programs; every run has its own X server and
+// fresh data folders. Run it in a private network namespace: it listens on
+// localhost:4000 and 4173.
+//
+// node bench/interaction.mjs --probed EXE --page DIR --policy FILE --out FILE [--runs N]
+import { writeFileSync } from 'node:fs';
+import { join, resolve } from 'node:path';
+import { parseArgs } from 'node:util';
+import { manyProjects, searchShows } from './lib/many-projects.mjs';
+import { inSession } from './lib/session.mjs';
+import { median, percentile } from './lib/stats.mjs';
+import { CHROMIUM, CHROMIUM_ARGS } from '../e2e/lib/browser.mjs';
+import { startStaticServer } from '../e2e/lib/static-server.mjs';
+
+const { values: options } = parseArgs({
+  options: {
+    probed: { type: 'string' },
+    page: { type: 'string' },
+    policy: { type: 'string' },
+    out: { type: 'string' },
+    runs: { type: 'string', default: '3' },
+  },
+});
+for (const name of ['probed', 'page', 'policy', 'out']) {
+  if (!options[name]) throw new Error(`--${name} is required`);
+}
+const RUNS = Number(options.runs);
+const SWITCHES = 60;
+const PROJECTS = 100;
+// Typed, then taken back one character at a time: 50 keystrokes.
+const WORDS = ['ledger', 'tide', 'gtk', 'sync', 'rust', 'quay'];
+const PAGE_PORT = 4173;
+const WAIT_MS = 60_000;
+const ORDER_WAIT_MS = 300_000;
+
+const SUBJECTS = [
+  { name: 'host', argv: () => [resolve(options.probed)] },
+  {
+    name: 'chromium',
+    argv: (workDir) => [
+      CHROMIUM,
+      ...CHROMIUM_ARGS,
+      `--user-data-dir=${join(workDir, 'chromium-profile')}`,
+      '--window-size=1280,820',
+      `--app=http://localhost:${PAGE_PORT}/index.html`,
+    ],
+  },
+];
+
+/** Each keystroke's field text and the number of cards it leaves. */
+function keystrokes() {
+  const projects = manyProjects('http://localhost:4000', PROJECTS);
+  const texts = WORDS.flatMap((word) => [
+    ...Array.from(word, (_, i) => word.slice(0, i + 1)),
+    ...Array.from(word, (_, i) => word.slice(0, word.length - i - 1)),
+  ]);
+  const steps = texts.map((text) => ({ text, cards: projects.filter((p) => searchShows(p, text)).length }));
+  return { allCards: PROJECTS, steps };
+}
+
+// Gives the page an order and returns the samples of its report.
+async function timed(listener, report, order) {
+  listener.reports.delete(report);
+  listener.order(order);
+  await listener.waitFor((l) => l.reports.has(report), ORDER_WAIT_MS);
+  const done = JSON.parse(listener.reports.get(report));
+  if (!done.ok) throw new Error(`${report}: ${done.error}`);
+  return done.samples;
+}
+
+// One run of one program: the switches on the demo data, then, in a fresh
+// session with 100 projects, the keystrokes.
+async function runOnce(subject) {
+  const ready = (l) => l.reports.has('/bench/timeline');
+  const switches = await inSession(subject, async ({ listener }) => {
+    await listener.waitFor(ready, WAIT_MS);
+    return { samples: await timed(listener, '/bench/switches-done', { switches: SWITCHES }) };
+  });
+  const typing = await inSession({ ...subject, projects: PROJECTS }, async ({ listener }) => {
+    await listener.waitFor(ready, WAIT_MS);
+    return { samples: await timed(listener, '/bench/keystrokes-done', { keystrokes: keystrokes() }) };
+  });
+  return { switches, typing };
+}
+
+function summary(runs, key) {
+  const good = runs.map((run) => run[key]).filter((r) => r.error === undefined);
+  const errors = runs.map((run) => run[key].error).filter(Boolean);
+  if (good.length === 0) return { successful: 0, errors };
+  const all = good.flatMap((r) => r.samples.map((s) => s.ms));
+  return {
+    successful: good.length,
+    samples: all.length,
+    p50Ms: median(all),
+    p95Ms: percentile(all, 95),
+    runP95Ms: good.map((r) =>
+      percentile(
+        r.samples.map((s) => s.ms),
+        95,
+      ),
+    ),
+    errors,
+    runs: good,
+  };
+}
+
+const pageServer = await startStaticServer(resolve(options.page), {
+  policyFile: resolve(options.policy),
+  port: PAGE_PORT,
+  hosts: ['127.0.0.1', '::1'],
+});
+const runs = Object.fromEntries(SUBJECTS.map((subject) => [subject.name, []]));
+try {
+  for (let round = 0; round < RUNS; round += 1) {
+    const order = SUBJECTS.map((_, i) => SUBJECTS[(round + i) % SUBJECTS.length]);
+    for (const subject of order) {
+      const result = await runOnce(subject);
+      runs[subject.name].push(result);
+      const shown = (r) =>
+        r.error ??
+        `p95 ${percentile(
+          r.samples.map((s) => s.ms),
+          95,
+        ).toFixed(1)} ms`;
+      console.error(
+        `interaction: round ${round + 1}/${RUNS} ${subject.name}: switch ${shown(result.switches)}, search ${shown(result.typing)}`,
+      );
+    }
+  }
+} finally {
+  await pageServer.close();
+}
+
+const results = Object.fromEntries(
+  SUBJECTS.map((s) => [
+    s.name,
+    { switches: summary(runs[s.name], 'switches'), typing: summary(runs[s.name], 'typing') },
+  ]),
+);
+writeFileSync(options.out, JSON.stringify({ runs: RUNS, switchesPerRun: SWITCHES, ...results }, null, 2) + '\n');
