@@ -188,6 +188,36 @@ function memoryFigure(startup) {
   });
 }
 
+// Figure 6b: the host painting as the engine chooses (as on a machine with a
+// GPU), beside the probed host that paints as this machine's devices decide.
+function gpuMemoryFigure(startup) {
+  const name = "Memory of the process tree with the engine's own painting (as with a GPU), host / baseline";
+  const budget = 'PSS ratio ≤ 0.90';
+  const error = enoughRuns(startup, ['enginePainting', 'probed', 'baseline']);
+  if (error) return figure('6b', name, { budget, error });
+  const pss = startup.enginePainting.pssKiB / startup.baseline.pssKiB;
+  const rss = startup.enginePainting.rssKiB / startup.baseline.rssKiB;
+  const tree = (s) => `${mib(s.rssKiB)} RSS / ${mib(s.pssKiB)} PSS in ${s.processes}`;
+  return figure('6b', name, {
+    value: pss,
+    shown:
+      `PSS ${ratio(pss)}, RSS ${ratio(rss)} (host ${tree(startup.enginePainting)}, the same host painting as ` +
+      `this machine decides ${tree(startup.probed)}, baseline ${tree(startup.baseline)}; medians)`,
+    budget,
+    pass: pss <= 0.9,
+    detail: {
+      pssRatio: pss,
+      rssRatio: rss,
+      ...Object.fromEntries(
+        ['enginePainting', 'probed'].map((s) => [
+          s,
+          { rssKiB: startup[s].rssKiB, pssKiB: startup[s].pssKiB, pssRunsKiB: samples(startup[s], 'pssKiB') },
+        ]),
+      ),
+    },
+  });
+}
+
 function idleFigure(idle) {
   const name = 'Idle CPU of the process tree over 30 s on the loaded dashboard';
   const budget = '≤ 0.5 % of one core';
@@ -374,6 +404,7 @@ const figures = [
   startFigure(startup),
   chromiumFigure(startup),
   memoryFigure(startup),
+  gpuMemoryFigure(startup),
   bridgeFigure(readJson('bridge.json')),
   sizeFigure(bundle),
   idleFigure(readJson('idle.json')),

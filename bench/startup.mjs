@@ -6,7 +6,7 @@
 // it in a private network namespace: it listens on localhost:4000 and 4173.
 //
 // node bench/startup.mjs --host EXE --baseline EXE --page DIR --policy FILE --out FILE
-//                        [--probed EXE] [--runs N] [--settle-ms MS]
+//                        [--probed EXE] [--engine-painting EXE] [--runs N] [--settle-ms MS]
 import { writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { parseArgs } from 'node:util';
@@ -25,6 +25,7 @@ const { values: options } = parseArgs({
     policy: { type: 'string' },
     out: { type: 'string' },
     probed: { type: 'string' },
+    'engine-painting': { type: 'string' },
     runs: { type: 'string', default: '9' },
     'settle-ms': { type: 'string', default: '2000' },
   },
@@ -53,6 +54,11 @@ const SUBJECTS = [
     ],
   },
   ...(options.probed ? [{ name: 'probed', argv: () => [resolve(options.probed)], timeline: true }] : []),
+  // The probed host built to paint as the engine chooses: what a machine
+  // with a GPU gets.
+  ...(options['engine-painting']
+    ? [{ name: 'enginePainting', argv: () => [resolve(options['engine-painting'])] }]
+    : []),
 ];
 
 // When the program's first process of the given name started, in ms after

@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
       [automation] {
         av::AppContext context = av::BuildAppContext();
         context.automation = automation;
+        context.keep_engine_painting = AV_KEEP_ENGINE_PAINTING == 1;
         return context;
       },
       AV_URL_LAUNCHER);

@@ -147,6 +147,9 @@ Result<int> GtkShell::Run(const AppContext& context) {
   // it must be set before GTK reads it during initialisation.
   g_set_prgname(context.config.identifier.c_str());
   g_set_application_name(context.package.name.c_str());
+  if (context.keep_engine_painting) {
+    KeepEngineCompositing();
+  }
   PrepareRenderingOfThisMachine();
   PrepareWebProcessScriptEngine();
   PrepareWebProcessCacheView(context.config.identifier);

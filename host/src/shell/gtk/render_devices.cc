@@ -29,8 +29,16 @@ std::optional<std::vector<std::string>> EnumerateRenderDevices() {
   return extensions;
 }
 
+namespace {
+bool engine_compositing_kept = false;
+}  // namespace
+
+void KeepEngineCompositing() { engine_compositing_kept = true; }
+
 Compositing CompositingOfThisMachine() {
-  static const Compositing choice = ChooseCompositing(EnumerateRenderDevices());
+  static const Compositing choice = engine_compositing_kept
+                                        ? Compositing::kEngineDefault
+                                        : ChooseCompositing(EnumerateRenderDevices());
   return choice;
 }
 

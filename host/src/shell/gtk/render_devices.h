@@ -15,9 +15,15 @@ namespace av::gtk {
 // no context. Any thread.
 std::optional<std::vector<std::string>> EnumerateRenderDevices();
 
-// ChooseCompositing() of this machine's devices, surveyed once per process.
-// Main thread.
+// ChooseCompositing() of this machine's devices, surveyed once per process;
+// kEngineDefault after KeepEngineCompositing(). Main thread.
 Compositing CompositingOfThisMachine();
+
+// Makes CompositingOfThisMachine() answer kEngineDefault, whatever the
+// devices: for a host built to measure the engine's own painting. Before the
+// first CompositingOfThisMachine() or PrepareRenderingOfThisMachine(); a
+// later call changes nothing.
+void KeepEngineCompositing();
 
 // Where CompositingOfThisMachine() is kOff the page is painted without GL
 // layers, and every other use of GL runs on the CPU through a software

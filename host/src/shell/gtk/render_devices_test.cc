@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "shell/gtk/web_view.h"
@@ -120,6 +121,37 @@ TEST(RenderingOfThisMachineTest, SoftwareOnlyMachinesPaintOnTheCpuAndStillShowTh
   }
   gtk_widget_destroy(window);
   g_object_unref(context);
+}
+
+// A host built to keep the engine's painting changes nothing, on any machine:
+// no software-only variable, and the engine's own acceleration policy. In a
+// child process, where the survey has not run yet.
+TEST(RenderingOfThisMachineTest, KeptEnginePaintingLeavesTheEnginesChoice) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        // The child inherits what the test before it set.
+        for (const char* name : kRenderingVariables) {
+          g_unsetenv(name);
+        }
+        gtk::KeepEngineCompositing();
+        gtk::PrepareRenderingOfThisMachine();
+        bool untouched = gtk::CompositingOfThisMachine() == Compositing::kEngineDefault;
+        for (const char* name : kRenderingVariables) {
+          untouched = untouched && g_getenv(name) == nullptr;
+        }
+        if (!gtk_init_check(nullptr, nullptr)) {
+          std::exit(2);
+        }
+        WebKitSettings* fresh = webkit_settings_new();
+        WebKitWebContext* context = webkit_web_context_new_ephemeral();
+        GtkWidget* view = g_object_ref_sink(gtk::CreateWebView(context, {}));
+        untouched = untouched && webkit_settings_get_hardware_acceleration_policy(
+                                     webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view))) ==
+                                     webkit_settings_get_hardware_acceleration_policy(fresh);
+        std::exit(untouched ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
