@@ -1,5 +1,5 @@
 import { Search, X } from 'lucide-preact';
-import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
+import { useCallback, useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { useCategories } from '../../data/categories';
 import type { ProjectSummary } from '../../data/model';
 import { useProject, useProjects } from '../../data/projects';
@@ -20,17 +20,23 @@ interface GridProps {
 }
 
 function ProjectGrid({ items, search, selected, onSelect }: GridProps) {
-  const shown = useMemo(() => filterProjects(items, search), [items, search]);
-  if (shown.length === 0) return <p class="text-sm text-muted">No matching projects.</p>;
-  return (
-    <div class={`grid grid-cols-3 gap-4 ${selected ? 'xl:grid-cols-2' : ''}`}>
-      {shown.map((p, i) => {
-        return (
-          <ProjectCard key={keyOf(p, i)} project={p} active={p.slug === selected} onSelect={() => onSelect(p.slug)} />
-        );
-      })}
-    </div>
+  // One card element per project for as long as the list and the selection
+  // hold: a keystroke in the search renders the grid again, but no card that
+  // stays in it. A card keeps its key (its place in the whole list) while the
+  // search hides others.
+  const cards = useMemo(
+    () =>
+      items.map((p, i) => (
+        <ProjectCard key={keyOf(p, i)} project={p} active={p.slug === selected} onSelect={() => onSelect(p.slug)} />
+      )),
+    [items, selected, onSelect],
   );
+  const shown = useMemo(() => {
+    const kept = new Set(filterProjects(items, search));
+    return cards.filter((_, i) => kept.has(items[i]));
+  }, [cards, items, search]);
+  if (shown.length === 0) return <p class="text-sm text-muted">No matching projects.</p>;
+  return <div class={`grid grid-cols-3 gap-4 ${selected ? 'xl:grid-cols-2' : ''}`}>{shown}</div>;
 }
 
 /** Escape closes the detail panel, unless a text field takes the key for itself. */
@@ -82,7 +88,7 @@ export function ProjectsPage() {
   const selected = useQuery().get('slug') ?? '';
   const categories = useCategories();
   const projects = useProjects(category);
-  const select = (slug: string) => setQuery({ slug });
+  const select = useCallback((slug: string) => setQuery({ slug }), []);
   // The same element while the selection holds, so typing a search or choosing
   // a category does not render a long detail again.
   const detail = useMemo(() => selected && <DetailPanel slug={selected} />, [selected]);
