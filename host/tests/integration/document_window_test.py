@@ -12,6 +12,7 @@ Usage: document_window_test.py <host built with the localhost:4000 API base> <re
 import json
 import os
 import re
+import shutil
 import subprocess
 import unicodedata
 import urllib.request
@@ -171,7 +172,7 @@ def print_view(host, window_id, work, shots, label, owner):
     text = wait_for(f"the {label} view in {output}",
                     lambda: os.path.exists(output) and owner in pdf_text(output) and pdf_text(output))
     kept = f"{shots}/{label.lower()}.pdf"
-    os.replace(output, kept)
+    shutil.move(output, kept)  # from the test's own /tmp to the build tree
     run("pdftoppm", "-png", "-r", "60", kept, f"{shots}/{label.lower()}-page")
     for word in (word for word in SIDEBAR if word != label):  # the view's title is its own
         check(re.search(rf"\b{re.escape(word)}\b", text) is None,
