@@ -3,7 +3,8 @@ import assert from 'node:assert/strict';
 import { eventually, test } from './lib/harness.mjs';
 import { checkDownload, includes, mainText, openView, openedTab, retryRecovers, settled, until } from './lib/views.mjs';
 
-const cardTitles = (page) => page.locator('main article h3').allInnerTexts();
+// Cards the search leaves out stay in the grid, hidden.
+const cardTitles = (page) => page.locator('main article:not([hidden]) h3').allInnerTexts();
 
 test('projects: the grid, search and category chips', async (ctx) => {
   const page = await openView(ctx, '/projects');
@@ -24,6 +25,13 @@ test('projects: the grid, search and category chips', async (ctx) => {
   );
 
   const search = page.getByPlaceholder('Search projects or tech…');
+  // A card the search hides and shows again is the same element, not a new one.
+  const markTidepool = () =>
+    page.evaluate(() => {
+      const card = [...document.querySelectorAll('main article')].find((a) => a.textContent?.includes('Tidepool'));
+      if (card) card.dataset.seen = 'before the search';
+    });
+  await markTidepool();
   for (const [query, expected] of /** @type {[string, string[]][]} */ ([
     ['SQLITE', ['Ledgerline', 'Fieldnotes', 'sqlite sync kit']],
     ['benchmark', ['Ledgerline']], // found only in an editorial note
@@ -36,6 +44,8 @@ test('projects: the grid, search and category chips', async (ctx) => {
   includes('No matching projects.')(await mainText(page));
 
   await search.fill('');
+  assert.equal((await cardTitles(page)).length, 13);
+  assert.equal(await page.locator('main article[data-seen]').count(), 1, 'Tidepool was drawn anew');
   await chips.filter({ hasText: 'Desktop Apps' }).click();
   await eventuallyTitles(page, ['Ledgerline', 'Quay', 'Cuecard']);
   assert.equal(await chips.filter({ hasText: 'Desktop Apps' }).getAttribute('aria-pressed'), 'true');

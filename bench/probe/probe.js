@@ -101,7 +101,8 @@
     return samples;
   }
 
-  const cardCount = () => document.querySelectorAll('main article').length;
+  // The search hides the cards it leaves out.
+  const cardCount = () => document.querySelectorAll('main article:not([hidden])').length;
 
   // Types into the Projects view's search field: each step sets the field's
   // text as a keystroke would and fires its input event; each sample runs

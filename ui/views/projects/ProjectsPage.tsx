@@ -20,23 +20,31 @@ interface GridProps {
 }
 
 function ProjectGrid({ items, search, selected, onSelect }: GridProps) {
-  // One card element per project for as long as the list and the selection
-  // hold: a keystroke in the search renders the grid again, but no card that
-  // stays in it. A card keeps its key (its place in the whole list) while the
-  // search hides others.
+  // Every card of the list stays in the grid, and the search hides those it
+  // leaves out: a keystroke creates no card, and renders again only those it
+  // shows or hides. Each project has its two card elements for as long as the
+  // list and the selection hold.
   const cards = useMemo(
     () =>
-      items.map((p, i) => (
-        <ProjectCard key={keyOf(p, i)} project={p} active={p.slug === selected} onSelect={() => onSelect(p.slug)} />
-      )),
+      items.map((p, i) => {
+        const select = () => onSelect(p.slug);
+        const active = p.slug === selected;
+        return {
+          shown: <ProjectCard key={keyOf(p, i)} project={p} active={active} onSelect={select} />,
+          hidden: <ProjectCard key={keyOf(p, i)} project={p} active={active} onSelect={select} hidden />,
+        };
+      }),
     [items, selected, onSelect],
   );
-  const shown = useMemo(() => {
-    const kept = new Set(filterProjects(items, search));
-    return cards.filter((_, i) => kept.has(items[i]));
-  }, [cards, items, search]);
-  if (shown.length === 0) return <p class="text-sm text-muted">No matching projects.</p>;
-  return <div class={`grid grid-cols-3 gap-4 ${selected ? 'xl:grid-cols-2' : ''}`}>{shown}</div>;
+  const kept = useMemo(() => new Set(filterProjects(items, search)), [items, search]);
+  return (
+    <>
+      {kept.size === 0 && <p class="text-sm text-muted">No matching projects.</p>}
+      <div class={`grid grid-cols-3 gap-4 ${selected ? 'xl:grid-cols-2' : ''}`} hidden={kept.size === 0}>
+        {cards.map((card, i) => (kept.has(items[i]) ? card.shown : card.hidden))}
+      </div>
+    </>
+  );
 }
 
 /** Escape closes the detail panel, unless a text field takes the key for itself. */

@@ -12,6 +12,8 @@ interface Props {
   href?: string;
   /** Makes the whole card a button that calls this. */
   onSelect?: () => void;
+  /** Keeps the card in the document but out of sight and out of the accessibility tree. */
+  hidden?: boolean;
 }
 
 /**
@@ -20,7 +22,7 @@ interface Props {
  * stretched over the whole card, so the card stays one valid article whose
  * only control is named by the project's title.
  */
-export function ProjectCard({ project, active = false, href, onSelect }: Props) {
+export function ProjectCard({ project, active = false, href, onSelect, hidden = false }: Props) {
   const { cover, title } = project;
   // A cover whose address is not a web address (javascript:, data:) is never placed in src.
   const coverSrc = safeMediaSrc(cover?.url);
@@ -41,7 +43,10 @@ export function ProjectCard({ project, active = false, href, onSelect }: Props) 
     );
   }
   return (
-    <article class={`card relative transition hover:border-foreground/20 ${active ? 'border-accent' : ''}`}>
+    <article
+      class={`card relative transition hover:border-foreground/20 ${active ? 'border-accent' : ''}`}
+      hidden={hidden || undefined}
+    >
       {/* The cover is clipped to the card's corners; the card itself clips nothing, so the keyboard focus mark drawn around it shows. */}
       <div class="relative aspect-[16/10] w-full overflow-hidden rounded-t-pt-lg">
         {cover ? (
