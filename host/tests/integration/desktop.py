@@ -66,16 +66,25 @@ class WindowManager:
     """openbox on the test's display, so that windows get frames and a user's close."""
 
     def __enter__(self):
+        self.output = tempfile.TemporaryFile()
         self.process = subprocess.Popen(
-            ["openbox", "--sm-disable"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL
+            ["openbox", "--sm-disable"], stdout=self.output, stderr=subprocess.STDOUT
         )
-        wait_for("the window manager", lambda: subprocess.run(
-            ["wmctrl", "-m"], capture_output=True).returncode == 0)
+
+        def ready():
+            # A window manager that ended will never answer: say why at once.
+            if self.process.poll() is not None:
+                self.output.seek(0)
+                said = self.output.read().decode(errors="replace").strip()
+                raise TestFailure(f"openbox ended with status {self.process.returncode}: {said}")
+            return subprocess.run(["wmctrl", "-m"], capture_output=True).returncode == 0
+        wait_for("the window manager", ready)
         return self
 
     def __exit__(self, *exc):
         self.process.terminate()
         self.process.wait()
+        self.output.close()
 
 
 class Host:
