@@ -13,13 +13,12 @@
 //
 // node bench/interaction.mjs --probed EXE --page DIR --policy FILE --out FILE [--runs N]
 import { writeFileSync } from 'node:fs';
-import { join, resolve } from 'node:path';
+import { resolve } from 'node:path';
 import { parseArgs } from 'node:util';
 import { manyProjects, searchShows } from './lib/many-projects.mjs';
 import { inSession } from './lib/session.mjs';
 import { median, percentile } from './lib/stats.mjs';
-import { CHROMIUM, CHROMIUM_ARGS } from '../e2e/lib/browser.mjs';
-import { startStaticServer } from '../e2e/lib/static-server.mjs';
+import { chromiumApp, servePage } from './lib/chromium-app.mjs';
 
 const { values: options } = parseArgs({
   options: {
@@ -38,23 +37,10 @@ const SWITCHES = 60;
 const PROJECTS = 100;
 // Typed, then taken back one character at a time: 50 keystrokes.
 const WORDS = ['ledger', 'tide', 'gtk', 'sync', 'rust', 'quay'];
-const PAGE_PORT = 4173;
 const WAIT_MS = 60_000;
 const ORDER_WAIT_MS = 300_000;
 
-const SUBJECTS = [
-  { name: 'host', argv: () => [resolve(options.probed)] },
-  {
-    name: 'chromium',
-    argv: (workDir) => [
-      CHROMIUM,
-      ...CHROMIUM_ARGS,
-      `--user-data-dir=${join(workDir, 'chromium-profile')}`,
-      '--window-size=1280,820',
-      `--app=http://localhost:${PAGE_PORT}/index.html`,
-    ],
-  },
-];
+const SUBJECTS = [{ name: 'host', argv: () => [resolve(options.probed)] }, chromiumApp];
 
 /** Each keystroke's field text and the number of cards it leaves. */
 function keystrokes() {
@@ -113,11 +99,7 @@ function summary(runs, key) {
   };
 }
 
-const pageServer = await startStaticServer(resolve(options.page), {
-  policyFile: resolve(options.policy),
-  port: PAGE_PORT,
-  hosts: ['127.0.0.1', '::1'],
-});
+const pageServer = await servePage(options.page, options.policy);
 const runs = Object.fromEntries(SUBJECTS.map((subject) => [subject.name, []]));
 try {
   for (let round = 0; round < RUNS; round += 1) {

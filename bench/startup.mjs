@@ -8,14 +8,13 @@
 // node bench/startup.mjs --host EXE --baseline EXE --page DIR --policy FILE --out FILE
 //                        [--probed EXE] [--engine-painting EXE] [--runs N] [--settle-ms MS]
 import { writeFileSync } from 'node:fs';
-import { join, resolve } from 'node:path';
+import { resolve } from 'node:path';
 import { parseArgs } from 'node:util';
 import { dashboardLoaded, dashboardRequests, isApiRequest } from './lib/dashboard.mjs';
 import { startedMs, treeMemory } from './lib/process-tree.mjs';
 import { inSession } from './lib/session.mjs';
 import { median, sleep } from './lib/stats.mjs';
-import { CHROMIUM, CHROMIUM_ARGS } from '../e2e/lib/browser.mjs';
-import { startStaticServer } from '../e2e/lib/static-server.mjs';
+import { chromiumApp, servePage } from './lib/chromium-app.mjs';
 
 const { values: options } = parseArgs({
   options: {
@@ -35,7 +34,6 @@ for (const name of ['host', 'baseline', 'page', 'policy', 'out']) {
 }
 const RUNS = Number(options.runs);
 const SETTLE_MS = Number(options['settle-ms']);
-const PAGE_PORT = 4173;
 const WAIT_MS = 60_000;
 
 const TIMELINE_REPORT = '/bench/timeline';
@@ -43,16 +41,7 @@ const TIMELINE_REPORT = '/bench/timeline';
 const SUBJECTS = [
   { name: 'host', argv: () => [resolve(options.host)] },
   { name: 'baseline', argv: () => [resolve(options.baseline), resolve(options.page)] },
-  {
-    name: 'chromium',
-    argv: (workDir) => [
-      CHROMIUM,
-      ...CHROMIUM_ARGS,
-      `--user-data-dir=${join(workDir, 'chromium-profile')}`,
-      '--window-size=1280,820',
-      `--app=http://localhost:${PAGE_PORT}/index.html`,
-    ],
-  },
+  chromiumApp,
   ...(options.probed ? [{ name: 'probed', argv: () => [resolve(options.probed)], timeline: true }] : []),
   // The probed host built to paint as the engine chooses: what a machine
   // with a GPU gets.
@@ -149,11 +138,7 @@ function summary(runs) {
 }
 
 // Chromium gets the page as the host serves it, policy included.
-const pageServer = await startStaticServer(resolve(options.page), {
-  policyFile: resolve(options.policy),
-  port: PAGE_PORT,
-  hosts: ['127.0.0.1', '::1'],
-});
+const pageServer = await servePage(options.page, options.policy);
 const runs = Object.fromEntries(SUBJECTS.map((subject) => [subject.name, []]));
 try {
   // One unrecorded round first, so that no program pays alone for a cold

@@ -28,7 +28,8 @@ test('projects: the grid, search and category chips', async (ctx) => {
   // A card the search hides and shows again is the same element, not a new one.
   const markTidepool = () =>
     page.evaluate(() => {
-      const card = [...document.querySelectorAll('main article')].find((a) => a.textContent?.includes('Tidepool'));
+      const cards = /** @type {NodeListOf<HTMLElement>} */ (document.querySelectorAll('main article'));
+      const card = [...cards].find((a) => a.textContent?.includes('Tidepool'));
       if (card) card.dataset.seen = 'before the search';
     });
   await markTidepool();

@@ -6,12 +6,13 @@ import { createServer } from 'node:http';
 import { once } from 'node:events';
 import { createFaultSwitch } from '../../tools/demo-api/faults.js';
 import { createHandler } from '../../tools/demo-api/server.js';
+import { PAGE_PORT } from './chromium-app.mjs';
 import { manyProjects } from './many-projects.mjs';
 import { wallClockMs } from './wall-clock.mjs';
 
 const ORIGIN = 'http://localhost:4000';
 const REPORT_PREFIX = '/bench/';
-const CHROMIUM_PAGE_ORIGIN = 'http://localhost:4173';
+const CHROMIUM_PAGE_ORIGIN = `http://localhost:${PAGE_PORT}`;
 const NEXT_ORDER = '/bench/next';
 
 // Every project list the page asks for, answered with `count` projects (at
@@ -38,7 +39,7 @@ function projectList(count) {
 export async function startApiListener({ messagesFile, projects }) {
   const demoApi = createHandler({ origin: ORIGIN, messagesFile, faults: projectList(projects) });
   // The demo API admits the app's origin; Chromium --app reads the page from
-  // the start-up bench's own static server (PAGE_PORT in startup.mjs).
+  // the benches' own static server (chromium-app.mjs).
   demoApi.allowOrigin(CHROMIUM_PAGE_ORIGIN);
   const waiters = new Set();
   const listener = {
