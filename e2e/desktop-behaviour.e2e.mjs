@@ -2,13 +2,39 @@
 // browser is shown, Select All takes content and not chrome, Escape closes
 // the project detail.
 import assert from 'node:assert/strict';
+import { clipboardOf } from './lib/clipboard.mjs';
 import { eventually, test } from './lib/harness.mjs';
 import { openView, openedTab } from './lib/views.mjs';
 
 const RELEASE = '/files/releases/ledgerline-1.8.0-x86_64.tar.gz';
 const notice = (page) => page.getByRole('status', { name: 'Open failed' });
 
-/** A host bridge whose opener fails as a launcher that exits 1 would. */
+/**
+ * The one release Applications lists while the opener is to fail: its file
+ * is not on the API, so that the host's download fails and offers the
+ * browser, and its address names "launcher-fails", on which the host's test
+ * launcher (host/tests/bridge/fake_launcher) exits 5 as a failed launcher would.
+ */
+const FAILING = '/files/releases/launcher-fails-1.0.0.tar.gz';
+const FAILING_RELEASES = {
+  path: '/releases?pageSize=100',
+  json: {
+    items: [
+      {
+        id: 1,
+        platform: 'LINUX',
+        version: '1.0.0',
+        releasedAt: '2025-01-01T00:00:00Z',
+        downloadCount: 0,
+        downloadUrl: FAILING,
+        file: { name: 'launcher-fails-1.0.0.tar.gz', size: 10, checksumSha256: '0'.repeat(64) },
+      },
+    ],
+    total: 1,
+  },
+};
+
+/** A host bridge whose every command fails as a launcher that exits 1 would, and notes each call. */
 async function failingHost(page) {
   await page.addInitScript(() => {
     window.__HOST_BRIDGE__ = {
@@ -17,6 +43,38 @@ async function failingHost(page) {
         return Promise.reject('/usr/bin/xdg-open exited with status 1');
       },
     };
+  });
+}
+
+/**
+ * Applications, where opening the release fails. The host opens it through
+ * its own bridge and opener; Chromium has no host, so a bridge that fails
+ * stands in for it there.
+ */
+async function appsWhereOpenFails(ctx, options) {
+  ctx.api.fault(FAILING_RELEASES);
+  const page = await ctx.newPage(options);
+  if (ctx.engine === 'chromium') await failingHost(page);
+  await page.goto(ctx.url('/apps'));
+  return page;
+}
+
+/** The addresses handed to the opener: the host's launcher's, or the stand-in bridge's calls. */
+async function handedToOpener(ctx, page) {
+  if (ctx.engine === 'webkit') {
+    const launches = (await page.host.launches()).split('\n').filter(Boolean);
+    return launches.map((line) => {
+      const argv = JSON.parse(line);
+      assert.equal(argv.length, 1, line);
+      return argv[0];
+    });
+  }
+  const calls = await page.evaluate(() => window.openCalls.filter((call) => call.startsWith('opener.')));
+  return calls.map((call) => {
+    const args = /^opener\.open_url (.*)$/.exec(call)?.[1];
+    assert.ok(args, call);
+    assert.deepEqual(Object.keys(JSON.parse(args)), ['url'], call);
+    return JSON.parse(args).url;
   });
 }
 
@@ -30,22 +88,18 @@ async function openFirstReleaseInBrowser(page) {
   await row.getByRole('button', { name: 'Open in browser' }).click();
 }
 
-// Chromium only: a host bridge whose opener fails, faked by an init script.
-test(
-  'a failed open inside the host shows a notice whose button copies the address',
-  async (ctx) => {
-    const page = await ctx.newPage({ permissions: ['clipboard-read', 'clipboard-write'] });
-    await failingHost(page);
-    await page.goto(ctx.url('/apps'));
-    const address = `${ctx.api.origin}${RELEASE}`;
-    await openFirstReleaseInBrowser(page);
+test('a failed open inside the host shows a notice whose button copies the address', async (ctx) => {
+  const page = await appsWhereOpenFails(ctx, { permissions: ['clipboard-read', 'clipboard-write'] });
+  const address = `${ctx.api.origin}${FAILING}`;
+  await openFirstReleaseInBrowser(page);
 
-    await notice(page).waitFor();
-    const openCalls = await page.evaluate(() => window.openCalls.filter((call) => call.startsWith('opener.')));
-    assert.deepEqual(openCalls, [`opener.open_url {"url":"${address}"}`]);
-    assert.equal((await notice(page).locator('p').innerText()).trim(), `Couldn't open ${address}`);
-    await ctx.screenshot(page, 'open-failure-notice');
-    // Assistive technology finds the notice and its buttons by name.
+  await notice(page).waitFor();
+  assert.deepEqual(await handedToOpener(ctx, page), [address]);
+  assert.equal((await notice(page).locator('p').innerText()).trim(), `Couldn't open ${address}`);
+  await ctx.screenshot(page, 'open-failure-notice');
+  if (ctx.engine === 'chromium') {
+    // Chromium only: its accessibility tree through the debugging protocol
+    // (the host's own tree is read through AT-SPI by host_accessibility_tree).
     const cdp = await page.context().newCDPSession(page);
     const { nodes } = await cdp.send('Accessibility.getFullAXTree');
     await cdp.detach();
@@ -53,30 +107,25 @@ test(
     for (const expected of ['status Open failed', 'button Copy address', 'button Dismiss']) {
       assert.ok(named.includes(expected), `no "${expected}" in the accessibility tree`);
     }
+  }
 
-    await notice(page).getByRole('button', { name: 'Copy address' }).click();
-    await notice(page).getByRole('button', { name: 'Copied' }).waitFor();
-    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), address);
+  const clipboard = clipboardOf(ctx, page);
+  await clipboard.clear();
+  assert.equal(await clipboard.read(), '');
+  await notice(page).getByRole('button', { name: 'Copy address' }).click();
+  await notice(page).getByRole('button', { name: 'Copied' }).waitFor();
+  await eventually(async () => assert.equal(await clipboard.read(), address));
 
-    // It goes away by itself after a few seconds.
-    await eventually(async () => assert.equal(await notice(page).count(), 0), { giveUpMs: 30_000 });
-  },
-  { engines: ['chromium'] },
-);
+  // It goes away by itself after a few seconds.
+  await eventually(async () => assert.equal(await notice(page).count(), 0), { giveUpMs: 60_000 });
+});
 
-// Chromium only: a host bridge whose opener fails, faked by an init script.
-test(
-  'the notice closes with its Dismiss button',
-  async (ctx) => {
-    const page = await ctx.newPage();
-    await failingHost(page);
-    await page.goto(ctx.url('/apps'));
-    await openFirstReleaseInBrowser(page);
-    await notice(page).getByRole('button', { name: 'Dismiss' }).click();
-    assert.equal(await notice(page).count(), 0);
-  },
-  { engines: ['chromium'] },
-);
+test('the notice closes with its Dismiss button', async (ctx) => {
+  const page = await appsWhereOpenFails(ctx);
+  await openFirstReleaseInBrowser(page);
+  await notice(page).getByRole('button', { name: 'Dismiss' }).click();
+  assert.equal(await notice(page).count(), 0);
+});
 
 // Chromium only: a plain browser, which has no host.
 test(

@@ -1,9 +1,9 @@
-// Failing loads in Chromium: the error card, Retry, and the unreachable text
-// for an API base that the page's policy refuses.
+// Failing loads: the error card, Retry, a load that hangs, and the
+// unreachable text for an API base that the page's policy refuses.
 import assert from 'node:assert/strict';
 import { createServer } from 'node:http';
 import { eventually, test } from './lib/harness.mjs';
-import { showRoute } from './lib/views.mjs';
+import { answerTakenIn, showRoute } from './lib/views.mjs';
 
 const errorCard = (page) => page.locator('main [role="alert"]');
 
@@ -136,40 +136,39 @@ test('a custom API base: a marker under the brand leads to Settings, and every e
   await marker.waitFor({ state: 'detached' });
 });
 
-// Chromium only: the fake clock.
 test(
   'a load that hangs: after a while the line names the API base and offers Retry; the latest answer wins',
   async (ctx) => {
-    // The first answer comes late and fails; the retried one answers at once.
-    ctx.api.fault({ path: '/skills', delayMs: 3000, status: 500, json: { message: 'Stale answer' }, times: 1 });
+    // The API holds the first answer, a failure, until the retried load has been shown.
+    ctx.api.fault({ path: '/skills', status: 500, json: { message: 'Stale answer' }, times: 1, hold: 'first' });
     const page = await ctx.newPage();
-    // The page's clock runs as usual, and can be moved ahead instead of waiting.
-    await page.clock.install();
-    const requests = [];
-    page.on('request', (r) => r.url().endsWith('/api/v1/skills') && requests.push(r));
+    ctx.api.clearRequests();
     await page.goto(ctx.url('/skills'));
     const line = page.locator('main [role=status]');
     await line.getByText('Loading…').waitFor();
+    await eventually(() => assert.equal(ctx.api.holds().first.held, 1));
+    // The page adds the line after its own delay on real timers; the bound
+    // only keeps a page that never adds it from holding the run.
     const waiting = `Still waiting for ${ctx.api.base}…`;
-    await page.clock.runFor(11_000);
-    await line.getByText(waiting).waitFor();
+    await eventually(async () => assert.ok((await line.innerText()).includes(waiting), await line.innerText()), {
+      giveUpMs: 120_000,
+    });
     await line.getByRole('button', { name: 'Retry' }).click();
     await page.getByText('TypeScript').first().waitFor();
-    assert.equal(requests.length, 2);
-    // The first request's late failure arrives after the newer answer and is dropped.
-    await (await requests[0].response()).finished();
-    // Let the page take in that answer: a few turns of its event loop (its timers are not needed for that).
-    for (let i = 0; i < 3; i++) {
-      await page.evaluate(() =>
-        new Promise((resolve) => {
-          const channel = new MessageChannel();
-          channel.port1.onmessage = resolve;
-          channel.port2.postMessage(0);
-        }).then(() => undefined),
-      );
-    }
+    const skills = `${new URL(ctx.api.base).pathname}/skills`;
+    assert.deepEqual(
+      ctx.api.requests().filter((r) => r.path === skills),
+      [
+        { method: 'GET', path: skills },
+        { method: 'GET', path: skills },
+      ],
+    );
+    // The first load's failure comes after the newer answer, and is dropped.
+    ctx.api.release('first');
+    await eventually(() => assert.equal(ctx.api.holds().first.answered, 1));
+    await answerTakenIn(page, `${ctx.api.base}/skills`, 2);
     assert.equal(await errorCard(page).count(), 0);
     assert.ok((await page.locator('main').innerText()).includes('TypeScript'));
   },
-  { engines: ['chromium'] },
+  { timeoutMs: 180_000 },
 );

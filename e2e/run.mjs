@@ -148,6 +148,7 @@ async function main() {
           .pop()()
           .catch(() => {});
       api.clearFaults();
+      api.clearRequests();
     }
   }
 

@@ -1,5 +1,6 @@
 // Applications: the gallery of both application categories and the downloads.
 import assert from 'node:assert/strict';
+import { clipboardOf } from './lib/clipboard.mjs';
 import { eventually, test } from './lib/harness.mjs';
 import { checkDownload, includes, mainText, openView, retryRecovers } from './lib/views.mjs';
 
@@ -107,31 +108,53 @@ for (const [where, fragment, scope] of /** @type {[string, string, (page: any) =
     (page) => page.getByRole('complementary', { name: 'Project details' }),
   ],
 ])) {
-  // Chromium only: the fake clock.
-  test(
-    `checksums: the copy button of ${where} copies exactly the 64 hex digits`,
-    async (ctx) => {
-      const page = await ctx.newPage({ permissions: ['clipboard-read', 'clipboard-write'] });
-      await page.clock.install();
-      await page.goto(ctx.url(fragment));
-      const box = scope(page);
-      const button = box.getByRole('button', { name: 'Copy SHA-256' }).first();
-      await button.waitFor();
-      // From here the page's clock stands still unless moved, so the check mark cannot go before it is seen.
-      await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 1000);
-      const shown = (await box.innerText()).match(/sha256 (\S+)/)[1];
-      assert.match(shown, /^[0-9a-f]{64}$/);
-      await page.evaluate(() => navigator.clipboard.writeText('before'));
-      const copyIcon = await button.innerHTML();
-      await button.click();
-      await eventually(async () => assert.equal(await page.evaluate(() => navigator.clipboard.readText()), shown));
-      // A check mark stands in for the icon for a moment, then the copy icon comes back.
-      await eventually(async () => assert.notEqual(await button.innerHTML(), copyIcon));
-      await page.clock.runFor(2000);
-      await eventually(async () => assert.equal(await button.innerHTML(), copyIcon));
-    },
-    { engines: ['chromium'] },
-  );
+  test(`checksums: the copy button of ${where} copies exactly the 64 hex digits`, async (ctx) => {
+    const page = await ctx.newPage({ permissions: ['clipboard-read', 'clipboard-write'] });
+    await page.goto(ctx.url(fragment));
+    const box = scope(page);
+    const button = box.getByRole('button', { name: 'Copy SHA-256' }).first();
+    await button.waitFor();
+    const shown = (await box.innerText()).match(/sha256 (\S+)/)[1];
+    assert.match(shown, /^[0-9a-f]{64}$/);
+    const clipboard = clipboardOf(ctx, page);
+    await clipboard.clear();
+    assert.equal(await clipboard.read(), '');
+    // Every look of the button (its icon) and what it says to screen
+    // readers, in order, so that the moment the check mark stands in is seen
+    // however briefly it stays: real timers run.
+    await button.evaluate((el) => {
+      const said = /** @type {HTMLElement} */ (el.nextElementSibling);
+      const look = () => JSON.stringify([el.querySelector('svg')?.getAttribute('class'), said.textContent]);
+      const looks = [look()];
+      /** @type {any} */ (window).__copyLooks = looks;
+      new MutationObserver(() => {
+        if (looks.at(-1) !== look()) looks.push(look());
+      }).observe(/** @type {Node} */ (el.parentNode), {
+        subtree: true,
+        childList: true,
+        characterData: true,
+        attributes: true,
+      });
+    });
+    await button.click();
+    await eventually(async () => assert.equal(await clipboard.read(), shown));
+    // A check mark and "SHA-256 copied" stand in for a moment, then the copy icon and silence come back by themselves.
+    const looks = await eventually(
+      async () => {
+        const seen = (await page.evaluate(() => /** @type {any} */ (window).__copyLooks)).map((l) => JSON.parse(l));
+        assert.ok(seen.length >= 3, `the button has not come back: ${JSON.stringify(seen)}`);
+        return seen;
+      },
+      { giveUpMs: 30_000 },
+    );
+    const [before, copied, after] = looks;
+    assert.equal(looks.length, 3, JSON.stringify(looks));
+    assert.equal(before[1], '');
+    assert.match(before[0], /lucide-copy/);
+    assert.match(copied[0], /lucide-check/);
+    assert.equal(copied[1], 'SHA-256 copied');
+    assert.deepEqual(after, before);
+  });
 }
 
 test('checksums: a release whose checksum is not 64 hex digits gets no copy button', async (ctx) => {

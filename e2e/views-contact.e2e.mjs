@@ -52,40 +52,31 @@ for (const [what, values] of [
   });
 }
 
-// Chromium only: holds the request by interception to see the sending state.
-test(
-  'contact: sending disables the button, then the message arrives and the form empties',
-  async (ctx) => {
-    const page = await openView(ctx, '/contact');
-    const before = (await storedMessages(ctx)).length;
-    // Hold the request until the sending state has been seen, then let it through to the API.
-    /** @type {(value?: unknown) => void} */
-    let release;
-    const held = new Promise((resolve) => (release = resolve));
-    await page.route('**/api/v1/messages', async (route) => {
-      await held;
-      await route.continue();
-    });
-    await fill(page, GOOD);
-    const button = page.getByRole('button', { name: 'Send message' });
-    await button.click();
-    await eventually(async () => assert.equal(await button.isDisabled(), true));
-    assert.equal(await button.locator('svg.animate-spin').count(), 1);
-    release();
-    await until(page, includes('Message sent — thank you!'));
-    assert.deepEqual(await fieldValues(page), ['', '', '', '']);
-    const stored = (await storedMessages(ctx)).at(-1);
-    assert.deepEqual(
-      { name: stored.name, email: stored.email, subject: stored.subject, body: stored.body },
-      { name: 'Ada Lovelace', email: 'ada@example.org', subject: null, body: 'Hello there, Arin!' },
-    );
-    // The empty form is refused again, and the success text stays.
-    await button.click();
-    includes('Message sent — thank you!')(await mainText(page));
-    assert.equal((await storedMessages(ctx)).length, before + 1);
-  },
-  { engines: ['chromium'] },
-);
+test('contact: sending disables the button, then the message arrives and the form empties', async (ctx) => {
+  const page = await openView(ctx, '/contact');
+  const before = (await storedMessages(ctx)).length;
+  // The API holds the post, unanswered and unstored, until the sending state has been seen.
+  ctx.api.fault({ path: '/messages', method: 'POST', hold: 'send' });
+  await fill(page, GOOD);
+  const button = page.getByRole('button', { name: 'Send message' });
+  await button.click();
+  await eventually(() => assert.equal(ctx.api.holds().send.held, 1));
+  await eventually(async () => assert.equal(await button.isDisabled(), true));
+  assert.equal(await button.locator('svg.animate-spin').count(), 1);
+  assert.equal((await storedMessages(ctx)).length, before);
+  ctx.api.release('send');
+  await until(page, includes('Message sent — thank you!'));
+  assert.deepEqual(await fieldValues(page), ['', '', '', '']);
+  const stored = (await storedMessages(ctx)).at(-1);
+  assert.deepEqual(
+    { name: stored.name, email: stored.email, subject: stored.subject, body: stored.body },
+    { name: 'Ada Lovelace', email: 'ada@example.org', subject: null, body: 'Hello there, Arin!' },
+  );
+  // The empty form is refused again, and the success text stays.
+  await button.click();
+  includes('Message sent — thank you!')(await mainText(page));
+  assert.equal((await storedMessages(ctx)).length, before + 1);
+});
 
 test('contact: a failure shows the message and keeps the fields; the next send replaces it', async (ctx) => {
   ctx.api.fault({ path: '/messages', method: 'POST', status: 500, json: { message: 'Mailbox full' }, times: 1 });

@@ -17,7 +17,11 @@ export function portTaken(port) {
   });
 }
 
-/** Starts the API; resolves with { origin, base, fault, clearFaults, messagesFile, close }. */
+/**
+ * Starts the API; resolves with { origin, base, messagesFile, close } and the
+ * fault switch's means (tools/demo-api/README.md): fault, clearFaults,
+ * setFaultsAside, release, holds, requests, clearRequests.
+ */
 export async function startApi(messagesFile) {
   const api = await startDemoApi({ port: API_PORT, messagesFile, enableFaults: true });
   return {
@@ -26,9 +30,17 @@ export async function startApi(messagesFile) {
     messagesFile,
     /** Adds fault rules (see tools/demo-api/README.md). */
     fault: (rules) => api.faults.add(rules),
+    /** Removes every rule, and lets every answer still held go. */
     clearFaults: () => api.faults.clear(),
-    /** The rules in force, in the order fault() would take them back. */
-    faults: () => api.faults.list().reverse(),
+    /** Takes the rules out, holds as they are; returns what puts them back. */
+    setFaultsAside: () => api.faults.setAside(),
+    /** Lets the answers held under `name` go, and those that come later pass. */
+    release: (name) => api.faults.release(name),
+    /** Each hold by name: { released, held (waiting now), answered (gone out) }. */
+    holds: () => api.faults.holds(),
+    /** The requests the API received since clearRequests(), oldest first: { method, path }. */
+    requests: () => api.faults.requests(),
+    clearRequests: () => api.faults.clearRequests(),
     /** Lets pages on another origin (the suites' static server) read the API. */
     allowOrigin: (origin) => api.allowOrigin(origin),
     close: () => api.close(),

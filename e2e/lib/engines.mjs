@@ -65,8 +65,7 @@ async function startWebkit({ tree, work, api }) {
     // The host always starts on its start view, where a Chromium page starts
     // on the address the test goes to; the test's faults wait until that
     // view has loaded, so that it does not use them up.
-    const faults = api.faults();
-    api.clearFaults();
+    const restoreFaults = api.setFaultsAside();
     try {
       const page = await launchHost(host, { profile, launchLog: join(profile, 'launches.jsonl'), colorScheme });
       test.owned.push(() => page.context().close());
@@ -75,7 +74,7 @@ async function startWebkit({ tree, work, api }) {
       await settled(page);
       return page;
     } finally {
-      if (faults.length) api.fault(faults);
+      restoreFaults();
     }
   };
   return {

@@ -13,12 +13,15 @@
 //                       test what survives a restart (close it and launch again)
 //   ctx.url(fragment)   the built page's address, e.g. ctx.url('/projects')
 //   ctx.api             { origin, base, fault(rule|rules), clearFaults(),
-//                         messagesFile } of the demo API (fault switch on)
+//                         release(hold), holds(), requests(), clearRequests(),
+//                         messagesFile } of the demo API (fault switch on;
+//                         see e2e/lib/demo-api.mjs)
 //   ctx.screenshot(page, name)  saves build/screenshots/<name>.png (call
 //                       settled(page) from ./browser.mjs first)
 //   ctx.tempDir()       a fresh folder, removed after the test
 //
-// Faults are cleared after every test.
+// After every test the faults are cleared (answers still held go) and the
+// request log is emptied.
 
 const registered = [];
 

@@ -4,7 +4,8 @@
 //
 // A locator is a list of steps. A step that selects (css, role, label, text,
 // placeholder) looks below every element the previous steps found (the
-// document at first); a filter (hasText, nth) narrows them. Roles and names
+// document at first; text looks at those elements too); a filter (hasText,
+// nth) narrows them. Roles and names
 // follow the rules assistive technology uses, as far as this page needs:
 // explicit roles, the implicit roles of the elements it uses, and names from
 // aria-labelledby, aria-label, labels, alt text, content and title. Elements
@@ -175,7 +176,10 @@ export function queryInPage(steps) {
           textMatches(squash(el.getAttribute('placeholder')), step.placeholder, step.exact),
       ),
     text: (roots, step) => {
-      const matching = below(roots).filter(
+      // As in Playwright, an element the previous step found is itself found
+      // when it is the innermost one holding the text.
+      const elements = [...roots.filter((root) => root instanceof Element), ...below(roots)];
+      const matching = elements.filter(
         (el) => !SKIPPED_TEXT.has(el.tagName) && textMatches(squash(el.textContent), step.text, step.exact),
       );
       // The innermost elements that hold the text, not every ancestor of them.

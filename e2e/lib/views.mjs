@@ -108,6 +108,32 @@ export async function checkDownload(ctx, page, button, where, url) {
   }
 }
 
+/**
+ * Waits until the page has had `count` answers from `url` in all (its
+ * resource timing lists each answer once its last byte arrived), then lets
+ * it run a few turns of its event loop, so that it has done with them: what
+ * it shows then is what it made of them.
+ */
+export async function answerTakenIn(page, url, count = 1) {
+  await eventually(async () =>
+    assert.equal(
+      await page.evaluate((u) => performance.getEntriesByName(u, 'resource').length, url),
+      count,
+      `answers from ${url} that reached the page`,
+    ),
+  );
+  for (let turn = 0; turn < 3; turn++) {
+    await page.evaluate(
+      () =>
+        new Promise((resolve) => {
+          const channel = new MessageChannel();
+          channel.port1.onmessage = () => resolve(undefined);
+          channel.port2.postMessage(0);
+        }),
+    );
+  }
+}
+
 /** Presses the error card's Retry after lifting every fault, and waits for `expected`. */
 export async function retryRecovers(ctx, page, expected, card = page.getByRole('alert')) {
   ctx.api.clearFaults();

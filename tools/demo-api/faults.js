@@ -1,14 +1,18 @@
-// The test-only fault switch: per-path rules that replace or delay the normal
-// answer. Tests drive every failure text and every hostile payload with it.
+// The test-only fault switch: per-path rules that replace, delay or hold the
+// normal answer, and a log of the requests the server received. Tests drive
+// every failure text and every hostile payload with it.
 //
-// A rule: { path, method?, delayMs?, status?, json?, body?, contentType?,
-//           drop?, redirectTo?, bytesPerSecond?, dropAfterBytes?, gzip?,
-//           ignoreRange?, changeEtag?, times? }
+// A rule: { path, method?, hold?, delayMs?, status?, json?, body?,
+//           contentType?, drop?, redirectTo?, bytesPerSecond?,
+//           dropAfterBytes?, gzip?, ignoreRange?, changeEtag?, times? }
 // - path: "/skills" (under /api/v1), "/api/v1/skills" or "/files/avatar.png";
 //   with a "?" it must match the query too, otherwise the path alone.
 // - json: any JSON value sent as the body; body: a raw text body instead.
 // - status alone keeps the normal body; json/body alone keep status 200
 //   (or the given status).
+// - hold: a name. A request the rule takes waits unanswered until the hold of
+//   that name is released, then is answered as the rest of the rule says.
+//   A released hold stays released; clear() lets every held answer go.
 // - drop: close the connection without an answer (a network failure).
 // - redirectTo: answer a redirect (status 301, 302, 303, 307 or 308; 302
 //   unless given) whose Location is exactly this text, whatever its scheme or
@@ -30,10 +34,15 @@ import { validateHeaderValue } from 'node:http';
 /** The rule keys that change how a file is sent rather than replace it. */
 export const FILE_FAULT_KEYS = ['bytesPerSecond', 'dropAfterBytes', 'gzip', 'ignoreRange', 'changeEtag'];
 const REDIRECT_STATUSES = [301, 302, 303, 307, 308];
+/** How many requests the log keeps; older ones are dropped first. */
+export const REQUEST_LOG_LIMIT = 1000;
 
 function check(rule) {
   if (!rule || typeof rule !== 'object' || typeof rule.path !== 'string' || !rule.path.startsWith('/')) {
     throw new Error('each fault needs a "path" that starts with "/"');
+  }
+  if (rule.hold !== undefined && (typeof rule.hold !== 'string' || rule.hold === '')) {
+    throw new Error('"hold" must be a name: a text that is not empty');
   }
   if (rule.status !== undefined && !(Number.isInteger(rule.status) && rule.status >= 200 && rule.status <= 599)) {
     throw new Error('"status" must be an HTTP status from 200 to 599');
@@ -63,8 +72,19 @@ function check(rule) {
   }
 }
 
-export function createFaultSwitch() {
+/**
+ * @param {{ requestLogLimit?: number }} [options]
+ */
+export function createFaultSwitch({ requestLogLimit = REQUEST_LOG_LIMIT } = {}) {
   let rules = [];
+  /**
+   * The holds that rules name, by name: whether released, the requests
+   * waiting on it now, and how many of its answers have gone out since.
+   * @type {Map<string, { released: boolean, waiting: Set<() => void>, answered: number }>}
+   */
+  let holds = new Map();
+  /** @type {Array<{ method: string, path: string }>} */
+  let requests = [];
 
   function candidates(url) {
     const full = url.pathname + url.search;
@@ -76,18 +96,42 @@ export function createFaultSwitch() {
     return keys;
   }
 
+  function letGo(hold) {
+    hold.released = true;
+    for (const resume of hold.waiting) resume();
+    hold.waiting.clear();
+  }
+
   return {
     /** Adds one rule or a list of rules; throws a readable error on a bad one. */
     add(input) {
       const list = Array.isArray(input) ? input : [input];
       list.forEach(check);
+      for (const { hold } of list) {
+        if (hold !== undefined && !holds.has(hold))
+          holds.set(hold, { released: false, waiting: new Set(), answered: 0 });
+      }
       rules = [...list.map((r) => ({ ...r })).reverse(), ...rules];
     },
+    /** Removes every rule, and lets every held answer go and forgets the holds. */
     clear() {
       rules = [];
+      for (const hold of holds.values()) letGo(hold);
+      holds = new Map();
     },
     list() {
       return rules.map((r) => ({ ...r }));
+    },
+    /**
+     * Takes every rule out, holds left as they are, and returns what puts
+     * them back behind any added meanwhile (those stay the newer).
+     */
+    setAside() {
+      const kept = rules;
+      rules = [];
+      return () => {
+        rules = [...rules, ...kept];
+      };
     },
     /** The rule that applies to this request, counting it as used; or undefined. */
     take(method, url) {
@@ -96,6 +140,56 @@ export function createFaultSwitch() {
       if (!rule) return undefined;
       if (rule.times !== undefined && --rule.times <= 0) rules = rules.filter((r) => r !== rule);
       return rule;
+    },
+    /**
+     * Waits while the hold `name` is not released. Resolves with true once
+     * the answer may go, counting it as answered when `res` closes; or with
+     * false when the client went away first, as there is no one to answer.
+     * @param {string} name @param {import('node:http').ServerResponse} res
+     */
+    async wait(name, res) {
+      const hold = holds.get(name);
+      if (hold && !hold.released) {
+        const released = await new Promise((resolve) => {
+          const resume = () => {
+            res.off('close', gone);
+            resolve(true);
+          };
+          const gone = () => {
+            hold.waiting.delete(resume);
+            resolve(false);
+          };
+          hold.waiting.add(resume);
+          res.once('close', gone);
+        });
+        if (!released) return false;
+      }
+      if (hold) res.once('close', () => hold.answered++);
+      return true;
+    },
+    /** Releases the hold `name`: what it holds is answered, and what comes later passes. */
+    release(name) {
+      const hold = holds.get(name);
+      if (!hold) throw new Error(`no rule holds "${name}"`);
+      letGo(hold);
+    },
+    /** Each hold's state: { released, held (waiting now), answered (held answers gone out) }. */
+    holds() {
+      return Object.fromEntries(
+        [...holds].map(([name, h]) => [name, { released: h.released, held: h.waiting.size, answered: h.answered }]),
+      );
+    },
+    /** Notes a request the server received, as its method and its path with the query. */
+    noteRequest(method, url) {
+      requests.push({ method, path: url.pathname + url.search });
+      if (requests.length > requestLogLimit) requests = requests.slice(-requestLogLimit);
+    },
+    /** The requests received, oldest first, since the start or clearRequests(). */
+    requests() {
+      return requests.map((r) => ({ ...r }));
+    },
+    clearRequests() {
+      requests = [];
     },
   };
 }

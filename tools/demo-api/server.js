@@ -1,6 +1,7 @@
 // The demo portfolio API: every endpoint the page reads under /api/v1, the
 // files under /files/, /health, POST /messages and (when enabled) the fault
-// switch under /__demo/faults with its byte counter under /__demo/sent.
+// switch under /__demo/faults, with its holds under /__demo/holds, its request
+// log under /__demo/requests and its byte counter under /__demo/sent.
 // Node's own modules only.
 import { stat } from 'node:fs/promises';
 import { createServer } from 'node:http';
@@ -77,8 +78,8 @@ function paged(items, url) {
 /**
  * Creates the request handler. Options: origin (for absolute media links; its
  * port is the one the Host header must name), messagesFile (JSON-lines path),
- * faults (a fault switch, or undefined to disable /__demo/faults and
- * /__demo/sent), allowedOrigins (browser origins that may read the API;
+ * faults (a fault switch, or undefined to disable everything under
+ * /__demo/), allowedOrigins (browser origins that may read the API;
  * default DEFAULT_ALLOWED_ORIGINS), filesDir (an absolute directory whose
  * files are served under /files/local/, or undefined). The handler's
  * allowOrigin(origin) adds an origin later.
@@ -164,6 +165,28 @@ export function createHandler({ origin, messagesFile, faults, allowedOrigins = D
     return send(res, 204);
   }
 
+  async function answerHolds(req, res) {
+    if (req.method === 'GET') return sendJson(res, 200, faults.holds());
+    if (req.method !== 'POST') return sendJson(res, 405, { message: 'Method not allowed' });
+    try {
+      const { release } = JSON.parse(await readBody(req)) ?? {};
+      if (typeof release !== 'string') throw new Error('send {"release": "<name of a hold>"}');
+      faults.release(release);
+    } catch (err) {
+      return sendJson(res, 400, { message: String(err.message) });
+    }
+    return send(res, 204);
+  }
+
+  function answerRequests(req, res) {
+    if (req.method === 'DELETE') {
+      faults.clearRequests();
+      return send(res, 204);
+    }
+    if (req.method !== 'GET') return sendJson(res, 405, { message: 'Method not allowed' });
+    return sendJson(res, 200, faults.requests());
+  }
+
   function answerSent(req, res) {
     if (req.method === 'DELETE') {
       sent.clear();
@@ -204,10 +227,15 @@ export function createHandler({ origin, messagesFile, faults, allowedOrigins = D
       const url = new URL(req.url, 'http://localhost');
       if (faults && url.pathname === '/__demo/faults') return await answerFaults(req, res);
       if (faults && url.pathname === '/__demo/sent') return answerSent(req, res);
+      if (faults && url.pathname === '/__demo/holds') return await answerHolds(req, res);
+      if (faults && url.pathname === '/__demo/requests') return answerRequests(req, res);
+      faults?.noteRequest(req.method, url);
       if (req.method === 'OPTIONS') return send(res, 204, undefined, PREFLIGHT);
 
       const rule = faults?.take(req.method, url);
       if (rule) {
+        // Nobody is left to answer when the client went away while held.
+        if (rule.hold !== undefined && !(await faults.wait(rule.hold, res))) return;
         const answered = await applyFault(rule, req, res);
         if (answered !== false) return;
         if (rule.status !== undefined) return sendJson(res, rule.status, { message: `Injected status ${rule.status}` });

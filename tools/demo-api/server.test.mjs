@@ -6,6 +6,7 @@ import { join } from 'node:path';
 import { gunzipSync } from 'node:zlib';
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { request } from 'node:http';
+import { createFaultSwitch } from './faults.js';
 import { storeMessage } from './messages.js';
 import { startDemoApi } from './server.js';
 
@@ -353,6 +354,8 @@ describe('fault switch', () => {
     [{ path: '/files/a', redirectTo: 'https://a.example/\r\nSet-Cookie: x=1' }, 'redirectTo'],
     [{ path: '/files/a', redirectTo: '/b', status: 200 }, 'status'],
     [{ path: '/files/a', redirectTo: '/b', status: 304 }, 'status'],
+    [{ path: '/skills', hold: '' }, 'hold'],
+    [{ path: '/skills', hold: true }, 'hold'],
   ])('rejects %j, naming "%s"', async (rule, key) => {
     const res = await get('/__demo/faults', { method: 'POST', body: JSON.stringify(rule) });
     expect(res.status).toBe(400);
@@ -365,7 +368,8 @@ describe('fault switch', () => {
     try {
       const res = await fetch(plain.origin + '/__demo/faults', { method: 'POST', body: '{"path":"/skills"}' });
       expect(res.status).toBe(404);
-      expect((await fetch(plain.origin + '/__demo/sent')).status).toBe(404);
+      for (const path of ['/__demo/sent', '/__demo/holds', '/__demo/requests'])
+        expect((await fetch(plain.origin + path)).status, path).toBe(404);
       // Nor are there local files without a files directory.
       expect((await fetch(plain.origin + '/files/local/big.bin')).status).toBe(404);
     } finally {
@@ -398,6 +402,168 @@ describe('fault switch', () => {
     expect(res.status).toBe(200);
     expect(res.redirected).toBe(true);
     expect(res.url).toBe(api.origin + '/files/avatar.png');
+  });
+});
+
+describe('holds', () => {
+  const holds = () => getJson('/__demo/holds');
+  const release = (name) => get('/__demo/holds', { method: 'POST', body: JSON.stringify({ release: name }) });
+  /** A request under way, and whether any answer or failure has reached it yet. */
+  const underWay = (path, init) => {
+    const request = { settled: false, answer: get(path, init) };
+    request.answer.then(
+      () => (request.settled = true),
+      () => (request.settled = true),
+    );
+    return request;
+  };
+  const messageTo = (body) => ({
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json' },
+    body: JSON.stringify({ name: 'Jo', email: 'jo@example.com', subject: null, body }),
+  });
+  const stored = () => readFile(messagesFile, 'utf8').catch(() => '');
+
+  it.each([
+    [
+      "the rule's answer",
+      { path: '/skills', status: 500, json: { message: 'Late' } },
+      '/api/v1/skills',
+      undefined,
+      async (answer) => {
+        const res = await answer;
+        expect(res.status).toBe(500);
+        expect(await res.json()).toEqual({ message: 'Late' });
+      },
+    ],
+    [
+      'the normal answer',
+      { path: '/skills' },
+      '/api/v1/skills',
+      undefined,
+      async (answer) => expect((await (await answer).json()).length).toBeGreaterThan(0),
+    ],
+    [
+      'a dropped connection',
+      { path: '/skills', drop: true },
+      '/api/v1/skills',
+      undefined,
+      (answer) => expect(answer).rejects.toThrow(),
+    ],
+    [
+      'a file',
+      { path: '/files/avatar.png' },
+      '/files/avatar.png',
+      undefined,
+      async (answer) => expect((await (await answer).arrayBuffer()).byteLength).toBeGreaterThan(0),
+    ],
+    [
+      'a posted message',
+      { path: '/messages', method: 'POST' },
+      '/api/v1/messages',
+      messageTo('Held until the test lets it go'),
+      async (answer) => {
+        // Stored once released, not before (checked above).
+        expect((await answer).status).toBe(201);
+        expect(await stored()).toContain('Held until the test lets it go');
+      },
+    ],
+  ])('holds %s until released, then sends it and counts it answered', async (_, rule, path, init, check) => {
+    await setFault({ ...rule, hold: 'late' });
+    expect(await holds()).toEqual({ late: { released: false, held: 0, answered: 0 } });
+    const request = underWay(path, init);
+    await vi.waitFor(async () => expect((await holds()).late.held).toBe(1));
+    // The server has it and has not answered: nothing can have reached the client.
+    expect(request.settled).toBe(false);
+    if (init) expect(await stored()).not.toContain(JSON.parse(init.body).body);
+    expect((await release('late')).status).toBe(204);
+    await check(request.answer);
+    await vi.waitFor(async () => expect(await holds()).toEqual({ late: { released: true, held: 0, answered: 1 } }));
+  });
+
+  it('lets later requests pass once released, and lets every held answer go when the faults are cleared', async () => {
+    await setFault([
+      { path: '/skills', hold: 'skills' },
+      { path: '/profile', status: 503, hold: 'profile' },
+    ]);
+    const skills = underWay('/api/v1/skills');
+    await vi.waitFor(async () => expect((await holds()).skills.held).toBe(1));
+    await release('skills');
+    expect((await skills.answer).status).toBe(200);
+    expect((await get('/api/v1/skills')).status).toBe(200);
+    await vi.waitFor(async () => expect((await holds()).skills).toEqual({ released: true, held: 0, answered: 2 }));
+
+    const profile = underWay('/api/v1/profile');
+    await vi.waitFor(async () => expect((await holds()).profile.held).toBe(1));
+    expect((await get('/__demo/faults', { method: 'DELETE' })).status).toBe(204);
+    // Answered as the rule that took it said, though the rule is gone.
+    expect((await profile.answer).status).toBe(503);
+    expect(await holds()).toEqual({});
+  });
+
+  it('forgets a request whose client went away while held, and does not count it answered', async () => {
+    await setFault({ path: '/skills', hold: 'left' });
+    const leaving = new AbortController();
+    const request = underWay('/api/v1/skills', { signal: leaving.signal });
+    await vi.waitFor(async () => expect((await holds()).left.held).toBe(1));
+    leaving.abort();
+    await expect(request.answer).rejects.toThrow();
+    await vi.waitFor(async () => expect((await holds()).left.held).toBe(0));
+    await release('left');
+    expect((await get('/api/v1/skills')).status).toBe(200);
+    await vi.waitFor(async () => expect((await holds()).left).toEqual({ released: true, held: 0, answered: 1 }));
+  });
+
+  it.each([
+    ['a hold no rule names', JSON.stringify({ release: 'nobody' }), 'no rule holds "nobody"'],
+    ['no name', JSON.stringify({}), '"release"'],
+    ['a name that is not a text', JSON.stringify({ release: 5 }), '"release"'],
+    ['a body that is not JSON', 'release', 'JSON'],
+  ])('refuses to release %s with 400', async (_, body, text) => {
+    const res = await get('/__demo/holds', { method: 'POST', body });
+    expect(res.status).toBe(400);
+    expect((await res.json()).message).toContain(text);
+  });
+
+  it('sets the rules aside and back without touching the holds', () => {
+    const faults = createFaultSwitch();
+    const url = new URL('http://localhost/api/v1/skills');
+    faults.add({ path: '/skills', status: 500, hold: 'aside' });
+    const restore = faults.setAside();
+    expect(faults.take('GET', url)).toBe(undefined);
+    faults.add({ path: '/skills', status: 404 });
+    faults.release('aside');
+    restore();
+    // The rule added meanwhile is the newer one and wins; the set-aside one is back behind it.
+    expect(faults.list().map((r) => r.status)).toEqual([404, 500]);
+    expect(faults.holds()).toEqual({ aside: { released: true, held: 0, answered: 0 } });
+  });
+});
+
+describe('the request log', () => {
+  const requests = () => getJson('/__demo/requests');
+
+  it('lists what the server received, method and path with the query, but not its own requests', async () => {
+    expect((await get('/__demo/requests', { method: 'DELETE' })).status).toBe(204);
+    await get('/api/v1/skills?x=1&y=%20');
+    await get('/api/v1/messages', { method: 'OPTIONS', headers: { Origin: 'app://localhost' } });
+    await get('/api/v1/messages', { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: '{}' });
+    await get('/files/avatar.png', { method: 'HEAD' });
+    await get('/__demo/faults');
+    expect(await requests()).toEqual([
+      { method: 'GET', path: '/api/v1/skills?x=1&y=%20' },
+      { method: 'OPTIONS', path: '/api/v1/messages' },
+      { method: 'POST', path: '/api/v1/messages' },
+      { method: 'HEAD', path: '/files/avatar.png' },
+    ]);
+    expect((await get('/__demo/requests', { method: 'DELETE' })).status).toBe(204);
+    expect(await requests()).toEqual([]);
+  });
+
+  it('keeps the newest requests within its limit', () => {
+    const faults = createFaultSwitch({ requestLogLimit: 3 });
+    for (const n of [1, 2, 3, 4, 5]) faults.noteRequest('GET', new URL(`http://localhost/${n}`));
+    expect(faults.requests().map((r) => r.path)).toEqual(['/3', '/4', '/5']);
   });
 });
 
