@@ -43,7 +43,7 @@ const ORDER_WAIT_MS = 300_000;
 const SUBJECTS = [{ name: 'host', argv: () => [resolve(options.probed)] }, chromiumApp];
 
 /** Each keystroke's field text and the number of cards it leaves. */
-function keystrokes() {
+function typingOrder() {
   const projects = manyProjects('http://localhost:4000', PROJECTS);
   const texts = WORDS.flatMap((word) => [
     ...Array.from(word, (_, i) => word.slice(0, i + 1)),
@@ -52,6 +52,13 @@ function keystrokes() {
   const steps = texts.map((text) => ({ text, cards: projects.filter((p) => searchShows(p, text)).length }));
   return { allCards: PROJECTS, steps };
 }
+
+const KEYSTROKES = typingOrder();
+const p95Of = (samples) =>
+  percentile(
+    samples.map((s) => s.ms),
+    95,
+  );
 
 // Gives the page an order and returns the samples of its report.
 async function timed(listener, report, order) {
@@ -73,7 +80,7 @@ async function runOnce(subject) {
   });
   const typing = await inSession({ ...subject, projects: PROJECTS }, async ({ listener }) => {
     await listener.waitFor(ready, WAIT_MS);
-    return { samples: await timed(listener, '/bench/keystrokes-done', { keystrokes: keystrokes() }) };
+    return { samples: await timed(listener, '/bench/keystrokes-done', { keystrokes: KEYSTROKES }) };
   });
   return { switches, typing };
 }
@@ -88,12 +95,7 @@ function summary(runs, key) {
     samples: all.length,
     p50Ms: median(all),
     p95Ms: percentile(all, 95),
-    runP95Ms: good.map((r) =>
-      percentile(
-        r.samples.map((s) => s.ms),
-        95,
-      ),
-    ),
+    runP95Ms: good.map((r) => p95Of(r.samples)),
     errors,
     runs: good,
   };
@@ -107,12 +109,7 @@ try {
     for (const subject of order) {
       const result = await runOnce(subject);
       runs[subject.name].push(result);
-      const shown = (r) =>
-        r.error ??
-        `p95 ${percentile(
-          r.samples.map((s) => s.ms),
-          95,
-        ).toFixed(1)} ms`;
+      const shown = (r) => r.error ?? `p95 ${p95Of(r.samples).toFixed(1)} ms`;
       console.error(
         `interaction: round ${round + 1}/${RUNS} ${subject.name}: switch ${shown(result.switches)}, search ${shown(result.typing)}`,
       );
