@@ -60,13 +60,13 @@ test-e2e:
 # on a display and a session bus of their own.
 test-webkit:
 	host/tests/integration/run-contained dbus-run-session -- \
-	  xvfb-run -a -s "-screen 0 1920x1080x24" node e2e/run.mjs --engine=webkit
+	  host/tests/integration/test-display node e2e/run.mjs --engine=webkit
 
 # The package's program starts offline, on a loopback of its own: the release
 # page would otherwise reach for the public API.
 test-package: package
 	host/tests/integration/private-loopback host/tests/integration/run-contained \
-	  dbus-run-session -- xvfb-run -a -s "-screen 0 1920x1080x24" python3 packaging/tests/package_test.py build/package
+	  dbus-run-session -- host/tests/integration/test-display python3 packaging/tests/package_test.py build/package
 
 # Every fuzz target for 15 s over its seed corpus: a crash found once stays found.
 test-fuzz:

@@ -8,7 +8,9 @@ import { fileURLToPath } from 'node:url';
 
 const EXEC_STAMPED = fileURLToPath(new URL('./exec-stamped', import.meta.url));
 const WATCH_MAPS = fileURLToPath(new URL('./watch-maps', import.meta.url));
-const SCREEN = '-screen 0 1920x1080x24 -nolisten tcp';
+// -noreset: a server that resets when its last client leaves drops the
+// connections that arrive meanwhile, as a program starts beside short probes.
+const SCREEN = '-screen 0 1920x1080x24 -nolisten tcp -noreset';
 
 import { sleep } from './stats.mjs';
 
