@@ -1,5 +1,5 @@
-import { useState } from 'preact/hooks';
-import type { ProjectSummary } from '../../data/model';
+import { useMemo, useState } from 'preact/hooks';
+import type { ProjectSummary, Release } from '../../data/model';
 import { useProjects } from '../../data/projects';
 import { useReleases } from '../../data/releases';
 import { keyOf } from '../shared/listKey';
@@ -25,17 +25,40 @@ function Gallery({ items }: { items: ProjectSummary[] }) {
   );
 }
 
+function DownloadList({ releases, platform }: { releases: readonly Release[]; platform: string }) {
+  const shown = releasesFor(releases, platform);
+  if (shown.length === 0) return <EmptyCard text="No releases for this platform yet." />;
+  return (
+    <ul class="card divide-y">
+      {shown.map((r, i) => (
+        <ReleaseEntry key={keyOf(r, i)} release={r} look="row" title={r.project?.title ?? ''} />
+      ))}
+    </ul>
+  );
+}
+
 /** The application gallery and the per-platform download list. */
 export function ApplicationsPage() {
   const [platform, setPlatform] = useState('');
   const flutter = useProjects('flutter-apps');
   const desktop = useProjects('desktop-apps');
   const releases = useReleases();
+  // The three answers arrive one by one, and each renders the page again: the
+  // section whose data is unchanged keeps its element and is not rendered
+  // again (a download list of many rows, each with its own controls).
+  const gallery = useMemo(
+    () => flutter.data && <Gallery items={mergeGalleries(flutter.data, desktop.data)} />,
+    [flutter.data, desktop.data],
+  );
+  const downloads = useMemo(
+    () => releases.data && <DownloadList releases={releases.data.items} platform={platform} />,
+    [releases.data, platform],
+  );
 
   return (
     <>
       <PageHeader eyebrow="Application gallery" title="Applications" />
-      <StatePanel state={flutter}>{(first) => <Gallery items={mergeGalleries(first, desktop.data)} />}</StatePanel>
+      <StatePanel state={flutter}>{() => gallery}</StatePanel>
       <h2 class="mt-10 mb-4 text-2xl font-semibold tracking-tight">Downloads</h2>
       <div class="mb-4 flex gap-2">
         {PLATFORM_FILTERS.map(({ id, label, icon: Icon }) => (
@@ -53,19 +76,7 @@ export function ApplicationsPage() {
           </button>
         ))}
       </div>
-      <StatePanel state={releases}>
-        {(list) => {
-          const shown = releasesFor(list.items, platform);
-          if (shown.length === 0) return <EmptyCard text="No releases for this platform yet." />;
-          return (
-            <ul class="card divide-y">
-              {shown.map((r, i) => (
-                <ReleaseEntry key={keyOf(r, i)} release={r} look="row" title={r.project?.title ?? ''} />
-              ))}
-            </ul>
-          );
-        }}
-      </StatePanel>
+      <StatePanel state={releases}>{() => downloads}</StatePanel>
     </>
   );
 }

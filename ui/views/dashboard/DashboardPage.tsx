@@ -1,4 +1,5 @@
 import { ArrowUpRight } from 'lucide-preact';
+import { useMemo } from 'preact/hooks';
 import { useCategories } from '../../data/categories';
 import { useProfile } from '../../data/profile';
 import { useProjects } from '../../data/projects';
@@ -21,10 +22,25 @@ export function DashboardPage() {
   const releases = useReleases();
   const runtime = useRuntimeInfo();
   const latest = releases.data?.items[0];
+  // Four answers and the host's record arrive one by one, and each renders the
+  // page again: the hero and the featured cards keep their elements until
+  // their own data changes.
+  const hero = useMemo(() => profile.data && <Hero profile={profile.data} />, [profile.data]);
+  const featured = useMemo(
+    () =>
+      projects.data && (
+        <div class="grid grid-cols-3 gap-4">
+          {pickFeatured(projects.data.items).map((p, i) => (
+            <ProjectCard key={keyOf(p, i)} project={p} href={hrefOf('/projects', { slug: p.slug })} />
+          ))}
+        </div>
+      ),
+    [projects.data],
+  );
 
   return (
     <>
-      <StatePanel state={profile}>{(p) => <Hero profile={p} />}</StatePanel>
+      <StatePanel state={profile}>{() => hero}</StatePanel>
       <div class="mt-6 grid grid-cols-4 gap-4">
         <StatCard label="Published projects" value={projects.data?.total} />
         <StatCard
@@ -41,15 +57,7 @@ export function DashboardPage() {
           <ArrowUpRight class="size-4" />
         </a>
       </div>
-      <StatePanel state={projects}>
-        {(list) => (
-          <div class="grid grid-cols-3 gap-4">
-            {pickFeatured(list.items).map((p, i) => (
-              <ProjectCard key={keyOf(p, i)} project={p} href={hrefOf('/projects', { slug: p.slug })} />
-            ))}
-          </div>
-        )}
-      </StatePanel>
+      <StatePanel state={projects}>{() => featured}</StatePanel>
       {latest !== undefined && <p class="mt-6 text-sm text-muted">{latestReleaseLine(latest)}</p>}
     </>
   );
