@@ -5,10 +5,7 @@ export function Hero({ profile }: { profile: Profile }) {
   const availability = profile.availableForWork ? 'Available for new projects' : 'Currently booked';
   return (
     <section class="relative overflow-hidden rounded-3xl border bg-surface p-10">
-      <div
-        aria-hidden="true"
-        class="pointer-events-none absolute -top-24 -right-24 size-80 rounded-full bg-accent/20 glow"
-      />
+      <div aria-hidden="true" class="pointer-events-none absolute -top-72 -right-72 size-176 glow" />
       <div class="relative">
         <p class="eyebrow">{`${availability} · ${profile.location}`}</p>
         <h1 class="mt-4 text-5xl leading-[1.05] font-semibold tracking-tight">
