@@ -1,6 +1,7 @@
 import { cleanup, render, screen } from '@testing-library/preact';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { setApiBase } from '../../data/api';
+import { holdAnswers, type Answer } from '../../data/heldAnswers';
 import { ApplicationsPage } from './ApplicationsPage';
 
 // Counts the renders of each download row; the row itself is the real one.
@@ -32,16 +33,13 @@ const gallery = (title: string) => ({
   total: 1,
 });
 
-// Each resource answers when the test says so.
-const answer = new Map<string, (body: unknown) => void>();
+let answer: Map<string, Answer>;
 beforeEach(() => {
   setApiBase('http://localhost:4000/api/v1');
   rowRenders.clear();
-  answer.clear();
-  vi.stubGlobal('fetch', (address: string) => {
-    const which = address.includes('/releases') ? 'releases' : address.includes('flutter') ? 'flutter' : 'desktop';
-    return new Promise((resolve) => answer.set(which, (body) => resolve(new Response(JSON.stringify(body)))));
-  });
+  answer = holdAnswers((address) =>
+    address.includes('/releases') ? 'releases' : address.includes('flutter') ? 'flutter' : 'desktop',
+  );
 });
 afterEach(() => {
   cleanup();

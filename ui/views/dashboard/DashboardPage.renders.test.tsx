@@ -1,6 +1,7 @@
 import { cleanup, render, screen } from '@testing-library/preact';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { setApiBase } from '../../data/api';
+import { holdAnswers, type Answer } from '../../data/heldAnswers';
 import { DashboardPage } from './DashboardPage';
 
 // Counts the renders of each featured card; the card itself is the real one.
@@ -23,15 +24,11 @@ const FEATURED = ['Ledgerline', 'Tidewatch', 'Northbound'].map((title, i) => ({
   featured: true,
 }));
 
-const answer = new Map<string, (body: unknown) => void>();
+let answer: Map<string, Answer>;
 beforeEach(() => {
   setApiBase('http://localhost:4000/api/v1');
   cardRenders.clear();
-  answer.clear();
-  vi.stubGlobal('fetch', (address: string) => {
-    const which = new URL(address).pathname.split('/').pop()!;
-    return new Promise((resolve) => answer.set(which, (body) => resolve(new Response(JSON.stringify(body)))));
-  });
+  answer = holdAnswers((address) => new URL(address).pathname.split('/').pop()!);
 });
 afterEach(() => {
   cleanup();
