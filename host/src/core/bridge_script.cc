@@ -11,6 +11,10 @@ constexpr std::string_view kTemplate =
 #include "bridge_script_template.inc"
     ;
 
+constexpr std::string_view kRelay =
+#include "bridge_relay.inc"
+    ;
+
 // Builds the message text from the key, the command and the arguments with a
 // JSON.stringify captured when the script is installed. The envelope is
 // concatenated from three stringify results: no object holds the key, so no
@@ -83,5 +87,7 @@ std::string RenderBuiltInBridgeScript(const BridgeKey& key) {
 }
 
 std::string_view BridgeScriptTemplate() { return kTemplate; }
+
+std::string_view BridgeRelayScript() { return kRelay; }
 
 }  // namespace av

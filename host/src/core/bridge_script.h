@@ -12,8 +12,12 @@ namespace av {
 
 // The internal command through which the page fetches data streamed to it.
 inline constexpr std::string_view kStreamCommand = "__stream_fetch";
-// The name of the script message handler the bridge posts to.
+// The name of the script message handler the bridge posts to, and of the
+// script world, the host's own, where that handler and the relay to it
+// (BridgeRelayScript()) live. Page script runs in another world and cannot
+// reach either.
 inline constexpr std::string_view kBridgeHandlerName = "hostBridge";
+inline constexpr std::string_view kBridgeWorldName = "host-bridge";
 
 // The values filled into the template. `encoder` is JavaScript source (a
 // function expression); the other three are written as JSON string literals.
@@ -36,5 +40,10 @@ std::string RenderBuiltInBridgeScript(const BridgeKey& key);
 
 // The compiled template itself, unfilled.
 std::string_view BridgeScriptTemplate();
+
+// The relay (bridge_relay.js): injected at document start into the bridge's
+// world wherever the bridge script goes, it passes the bridge script's calls
+// to the handler and their answers back. It holds no key.
+std::string_view BridgeRelayScript();
 
 }  // namespace av

@@ -21,9 +21,6 @@
   const apply = Reflect.apply;
   const bind = Function.prototype.bind;
   const call = (fn, self, ...args) => apply(fn, self, args);
-  const handlers = window.webkit && window.webkit.messageHandlers;
-  const channel = handlers && handlers.hostBridge;
-  const post = channel ? call(bind, channel.postMessage, channel) : null;
   const then = Promise.prototype.then;
   const PromiseCtor = Promise;
   const parse = JSON.parse;
@@ -39,6 +36,51 @@
   const composedPath = Event.prototype.composedPath;
   const preventDefault = Event.prototype.preventDefault;
   const toUpperCase = String.prototype.toUpperCase;
+  const addListener = EventTarget.prototype.addEventListener;
+  const removeListener = EventTarget.prototype.removeEventListener;
+  const dispatch = EventTarget.prototype.dispatchEvent;
+  const MessageEventCtor = MessageEvent;
+  const eventData = Object.getOwnPropertyDescriptor(MessageEvent.prototype, 'data').get;
+  const portPost = MessagePort.prototype.postMessage;
+
+  // The host's message handler lives in a script world of its own, which
+  // page script cannot enter (bridge_relay.js). This script reaches it
+  // through a MessageChannel whose other end it hands that world now, before
+  // any page script runs: the port is held here and in that world only, so
+  // no page script can read a message (and the key in it) or forge an answer.
+  const relay = new MessageChannel();
+  const port = relay.port1;
+  const offer = () =>
+    call(dispatch, window, new MessageEventCtor('host-bridge-offer', { ports: [relay.port2], cancelable: true }));
+  // The relay takes the port by cancelling the offer. Until it has run, the
+  // offer waits for its ask, once.
+  if (offer()) {
+    const ask = () => {
+      call(removeListener, window, 'host-bridge-ask', ask, true);
+      offer();
+    };
+    call(addListener, window, 'host-bridge-ask', ask, true);
+  }
+
+  // Calls waiting for their answer, by id; each settles once.
+  const waiting = createObject(null);
+  let nextCallId = 0;
+  port.onmessage = (event) => {
+    const answer = call(eventData, event);
+    if (!isArray(answer) || answer.length !== 3) return;
+    const slot = 'c' + StringCtor(answer[0]);
+    if (!(slot in waiting)) return;
+    const settle = waiting[slot];
+    delete waiting[slot];
+    settle(answer[1] === true, answer[2]);
+  };
+  // Posts one message text to the host; `settle(ok, value)` gets its answer.
+  // The text is only ever concatenated, like the key inside it.
+  function post(text, settle) {
+    const id = nextCallId++;
+    waiting['c' + id] = settle;
+    call(portPost, port, id + ' ' + text);
+  }
 
   function failureText(error) {
     if (error && typeof error === 'object' && typeof error.message === 'string') {
@@ -53,10 +95,6 @@
   function invoke(cmd, args = {}, options) {
     void options; // accepted for callers that pass it; nothing here uses it
     return new PromiseCtor((resolve, reject) => {
-      if (!post) {
-        reject('host bridge is not available');
-        return;
-      }
       // The host drops malformed messages unanswered; refuse them here, where
       // the caller can still be told why.
       if (typeof cmd !== 'string') {
@@ -74,24 +112,23 @@
         reject('cannot encode the arguments of ' + cmd + ': ' + failureText(error));
         return;
       }
-      call(
-        then,
-        post(text),
-        (reply) => {
-          // Every answer is a JSON text. Anything else means the host released
-          // the call unanswered: leave the promise pending as it was dropped.
-          if (typeof reply !== 'string') return;
-          let value;
-          try {
-            value = parse(reply);
-          } catch (error) {
-            reject('malformed reply to ' + cmd);
-            return;
-          }
-          resolve(value);
-        },
-        (error) => reject(failureText(error)),
-      );
+      post(text, (ok, reply) => {
+        if (!ok) {
+          reject(failureText(reply));
+          return;
+        }
+        // Every answer is a JSON text. Anything else means the host released
+        // the call unanswered: leave the promise pending as it was dropped.
+        if (typeof reply !== 'string') return;
+        let value;
+        try {
+          value = parse(reply);
+        } catch (error) {
+          reject('malformed reply to ' + cmd);
+          return;
+        }
+        resolve(value);
+      });
     });
   }
 

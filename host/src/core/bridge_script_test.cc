@@ -44,8 +44,20 @@ TEST(BridgeScriptTest, BuiltInScriptCarriesTheKeyOnceAndNoSlotIsLeft) {
   EXPECT_NE(script.find("const streamCommand = \"" + std::string(kStreamCommand) + "\";"),
             std::string::npos);
   EXPECT_NE(script.find("__HOST_BRIDGE__"), std::string::npos);
-  EXPECT_NE(script.find(std::string("handlers.") + std::string(kBridgeHandlerName) + ";"),
+  // The page's world has no handler to post to: only the relay does.
+  EXPECT_EQ(script.find("messageHandlers"), std::string::npos);
+}
+
+TEST(BridgeScriptTest, TheRelayPostsToTheHandlerAndTakesThePortTheBridgeScriptOffers) {
+  const std::string relay(BridgeRelayScript());
+  const std::string script(BridgeScriptTemplate());
+  EXPECT_NE(relay.find("messageHandlers." + std::string(kBridgeHandlerName) + ";"),
             std::string::npos);
+  EXPECT_EQ(Count(relay, "$$"), 0u) << "the relay is injected as it is, and holds no key";
+  for (const char* event : {"'host-bridge-offer'", "'host-bridge-ask'"}) {
+    EXPECT_GE(Count(relay, event), 1u) << event;
+    EXPECT_GE(Count(script, event), 1u) << event;
+  }
 }
 
 }  // namespace

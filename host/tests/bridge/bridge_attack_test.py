@@ -2,13 +2,17 @@
 attack fixture page. Each row of the page tampers with built-ins (toJSON,
 accessors on Object.prototype, a Proxy as arguments, replaced JSON, String,
 Function, Promise, Array, Map, Set and iterator methods, Symbol.toPrimitive),
-or reaches the bridge from a same-origin frame, then calls the bridge. The
-page then tries every string its hooks saw, and every key-like run inside
-one, as the key of a raw post and as a whole raw message.
+the MessagePort, event and EventTarget methods the bridge's own path to the
+host would pass through, or asks for the bridge's port as the bridge and its
+relay hand it over), or reaches the bridge from a same-origin frame, then
+calls the bridge. The page then searches every string its hooks saw for a
+message on its way to the host, and looks for a handler of its own to post
+to.
 
 Passes when the bridge still answers rightly under every attack, the hooks
-that must fire did (so the attacks were live), no forged post is answered,
-and the host logged each keyed forgery as a key mismatch.
+that must fire did (so the attacks were live), no hook saw a message, page
+script (and a frame's) has no handler to post to, and the host dropped
+nothing: nothing but the bridge reached it.
 
 Usage: bridge_attack_test.py <bridge-attack host>   (under xvfb-run)
 """
@@ -20,7 +24,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "integration"))
-from desktop import Host, Listener, TestFailure, check, drop_lines, log_lines, run_test, wait_for  # noqa: E402
+from desktop import Host, Listener, TestFailure, check, drop_lines, log_lines, run_test  # noqa: E402
 
 APP_INFO = {"version": "1.0.0", "os": "linux", "arch": "x86_64"}
 TITLE = "Arin Vesk \u2014 Portfolio"
@@ -29,6 +33,8 @@ TITLE = "Arin Vesk \u2014 Portfolio"
 MUST_FIRE = ("Object.prototype.toJSON value", "Object.prototype.toJSON getter",
              "Array.prototype.toJSON value", "Array.prototype.toJSON getter", "a Proxy as args",
              "same-origin iframe, about:blank", "same-origin iframe, srcdoc")
+# A row whose hook fires only if page script is handed the bridge's port.
+MUST_NOT_FIRE = ("a page listener asking for the bridge's port",)
 
 
 def next_report(listener, event, host):
@@ -43,7 +49,7 @@ def next_report(listener, event, host):
 
 
 def check_rows(results):
-    check(len(results) == 14, f"{len(results)} attack rows reported")
+    check(len(results) == 17, f"{len(results)} attack rows reported")
     for row in results:
         name = row["name"]
         check(row["info"] == {"state": "resolved", "value": APP_INFO}, f"{name}: app_info gave {row['info']}")
@@ -53,9 +59,11 @@ def check_rows(results):
                   f"{name}: readStream gave {row['stream']}")
         if name in MUST_FIRE:
             check(row["fired"] > 0, f"{name}: the attack's hooks never ran")
+        if name in MUST_NOT_FIRE:
+            check(row["fired"] == 0, f"{name}: page script was offered the bridge's port")
         if "ownBridge" in row:
             check(row["ownBridge"] is False, f"{name}: the frame got a bridge of its own")
-            check(row["forged"] in ("pending", "no channel"), f"{name}: the frame's forged post gave {row['forged']}")
+            check(row["channel"] == "undefined", f"{name}: the frame has a handler of its own: {row['channel']}")
 
 
 def main(exe):
@@ -66,13 +74,7 @@ def main(exe):
     host = Host(exe, env=env, log_path=host_log)
     try:
         attacks = next_report(listener, "attacks", host)
-        forged = next_report(listener, "forged", host)
-        # Every forged post, and one per frame whose channel took a post, is
-        # dropped; the drops still waiting are told within a second.
-        frames_posting = sum(1 for row in attacks["results"] if row.get("forged") == "pending")
-        expected = forged["posts"] + frames_posting
-        wait_for("every dropped message told in the log",
-                 lambda: sum(count for count, _ in drop_lines(log_lines(host_log))) >= expected)
+        leaks = next_report(listener, "leaks", host)
     finally:
         host.stop()
         listener.close()
@@ -80,20 +82,16 @@ def main(exe):
     check_rows(attacks["results"])
     for name, source in attacks["sources"].items():
         check("[native code]" in source, f"the source of bridge {name} is readable: {source[:200]}")
-    check(forged["candidates"] > 0 and forged["posts"] == 2 * forged["candidates"],
-          f"forged posts: {forged}")
-    check(forged["answered"] == 0, f"{forged['answered']} forged posts were answered: a key leaked")
-    check(forged["handlers"] == {"hostBridge": "object", "pageTheme": "undefined"},
-          f"message handlers seen by page script: {forged['handlers']}")
-
-    told = drop_lines(log_lines(host_log))
-    check(sum(count for count, _ in told) == expected,
-          f"the drop lines {told} count other than the {forged['posts']} forged posts"
-          f" and {frames_posting} frame posts")
-    check(len(told) < expected, f"a line per dropped message: {told}")
+    check(leaks["candidates"] > 0, f"the hooks saw nothing to search: {leaks}")
+    check(leaks["messages"] == 0, f"{leaks['messages']} strings the hooks saw hold a bridge message")
+    check(leaks["channels"] == {"hostBridge": "undefined", "pageTheme": "undefined"},
+          f"message handlers seen by page script: {leaks['channels']}")
+    lines = log_lines(host_log)
+    check(not drop_lines(lines) and not [line for line in lines if "bridge: dropped" in line],
+          f"the host dropped messages, so something other than the bridge reached it: {lines}")
     shutil.rmtree(work, ignore_errors=True)
     print(f"bridge attack test passed: {len(attacks['results'])} attacks, "
-          f"{forged['candidates']} candidate keys, {forged['posts']} forged posts, none answered")
+          f"{leaks['candidates']} strings seen, none a message")
 
 
 if __name__ == "__main__":

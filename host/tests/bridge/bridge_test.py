@@ -1,12 +1,12 @@
 """The host bridge in real WebKitGTK: a host built around the bridge-probe
 fixture page, whose URL launcher is the recording fake_launcher.
 
-The page calls the bridge, clicks links, posts messages the host must drop
-and tries to leave the page origin; it reports each outcome by POST to a
-listener this test runs on localhost:4000. The fake launcher records every
-URL the host hands to the browser. The host's stderr is checked for the
-summary lines dropped messages leave (a count, never a line each), and for
-any trace of a key.
+The page calls the bridge, clicks links, looks for a way to post to the
+host's message handler around the bridge (there must be none) and tries to
+leave the page origin; it reports each outcome by POST to a listener this
+test runs on localhost:4000. The fake launcher records every URL the host
+hands to the browser. The host's stderr is checked for any trace of a key,
+and for drops: with no way around the bridge, the page causes none.
 
 Usage: bridge_test.py <bridge-probe host> <fake launcher>   (under xvfb-run)
 """
@@ -170,7 +170,7 @@ def main(exe, launcher):
         try:
             calls = next_report(listener, "calls")
             clicks = next_report(listener, "clicks")
-            dropped = next_report(listener, "dropped")
+            unreachable = next_report(listener, "unreachable")
             still_here = next_report(listener, "still-here")
         except TestFailure as failure:
             raise TestFailure(str(failure) + host.log_tail())
@@ -191,10 +191,6 @@ def main(exe, launcher):
         wait_for("the launcher to see every URL",
                  lambda: {tuple(args) for args in launched(launch_log)}
                  >= {(url,) for url in expected_urls})
-        # The drops still waiting are told within a second of the last one.
-        wait_for("every dropped message told in the log",
-                 lambda: sum(count for count, _ in drop_lines(log_lines(host_log)))
-                 >= len(dropped["results"]))
     finally:
         host.stop()
         listener.close()
@@ -203,8 +199,9 @@ def main(exe, launcher):
           f"Back/Forward reached {steps}, expected {[want for _, want in HISTORY_STEPS]}")
     check_calls(calls, launcher)
     check_clicks(clicks)
-    check(all(state == "pending" for state in dropped["results"].values()),
-          f"a dropped message settled: {dropped['results']}")
+    check(unreachable == {"event": "unreachable", "handler": "undefined", "anyHandler": 0,
+                          "portsOffered": 0, "afterAsk": "resolved"},
+          f"page script reached around the bridge: {unreachable}")
     check(still_here["href"] == "app://localhost/index.html" and still_here["presence"],
           f"the page left its origin: {still_here}")
 
@@ -221,12 +218,8 @@ def main(exe, launcher):
               f"a navigation without a user gesture went to the browser: {url}")
 
     lines = log_lines(host_log)
-    told = drop_lines(lines)
-    check(sum(count for count, _ in told) == len(dropped["results"]),
-          f"the drop lines count {told}, the page dropped {len(dropped['results'])}")
-    # Told in summary, never a line per message.
-    check(len(told) < len(dropped["results"]), f"a line per dropped message: {told}")
-    check(not [line for line in lines if "bridge: dropped a " in line], "an unsummarised drop line")
+    check(not drop_lines(lines) and not [line for line in lines if "bridge: dropped" in line],
+          f"the host dropped messages the page could not have sent: {lines}")
     for line in lines:
         check("forgedKey" not in line and not Z85_RUN.search(line), f"a key shows in: {line}")
     shutil.rmtree(work, ignore_errors=True)

@@ -1,11 +1,11 @@
 """The web process around a fixture page, in real WebKitGTK: sandbox (and its
 view of the cache folder: another application's cache stays out of reach), script
-engine options, permissions, a flood of forged bridge posts, and crash recovery.
+engine options, permissions, a flood of bridge calls the host refuses, and crash recovery.
 
 The guard-probe page reports, by POST to a listener this test runs on
 localhost:4000: that it loaded with the bridge; how each permission request
-it made was answered; that it is about to post 10,000 forged or malformed
-bridge messages, then the answer of an app_info call made right after them;
+it made was answered; that it is about to make 100,000 bridge calls the host
+refuses or drops, then the answer of an app_info call made right after them;
 and the route it moved to. The test then kills the window's web process:
 the page must come back at that route. Killed again at once, the window
 shows its reload message instead (the page had reloaded less than 10 s
@@ -154,7 +154,7 @@ def check_permissions(report, log_path):
 def check_flood(reports, host):
     reports.next("before-flood")
     before = resident_bytes(host.process.pid)
-    # 10,000 messages take the host a while on a busy machine.
+    # 100,000 calls take the host a while on a busy machine.
     flooded = reports.next("flooded", seconds=600)
     info = flooded["info"]
     check(info["state"] == "resolved" and json.loads(info["value"]) == APP_INFO,

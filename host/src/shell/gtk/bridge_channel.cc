@@ -14,6 +14,7 @@
 #include "core/bridge_message.h"
 #include "core/bridge_script.h"
 #include "core/drop_tally.h"
+#include "core/serve.h"
 #include "shell/gtk/bridge_held_replies.h"
 #include "shell/gtk/gtk_window_queries.h"
 #include "shell/gtk/navigation_policy.h"
@@ -162,6 +163,19 @@ gboolean OnMessage(WebKitUserContentManager* /*content*/, JSCValue* value,
   return TRUE;
 }
 
+// The relay goes to the same documents as the bridge script (web_view.cc):
+// the top frame of a document on the page origin.
+void AddBridgeRelay(WebKitUserContentManager* content, const std::string& world) {
+  const std::string page_documents = std::string(kPageOrigin) + "/*";
+  const char* const allow_list[] = {page_documents.c_str(), nullptr};
+  const std::string source(BridgeRelayScript());
+  WebKitUserScript* script = webkit_user_script_new_for_world(
+      source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world.c_str(), allow_list, nullptr);
+  webkit_user_content_manager_add_script(content, script);
+  webkit_user_script_unref(script);
+}
+
 }  // namespace
 
 void AttachBridge(WebKitWebView* view, std::shared_ptr<const BridgeRouter> router,
@@ -175,8 +189,10 @@ void AttachBridge(WebKitWebView* view, std::shared_ptr<const BridgeRouter> route
 
   WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
   const std::string handler(kBridgeHandlerName);
+  const std::string world(kBridgeWorldName);
+  AddBridgeRelay(content, world);
   webkit_user_content_manager_register_script_message_handler_with_reply(content, handler.c_str(),
-                                                                         nullptr);
+                                                                         world.c_str());
   const std::string signal = "script-message-with-reply-received::" + handler;
   g_signal_connect_data(
       content, signal.c_str(), G_CALLBACK(OnMessage), new EndpointRef(std::move(endpoint)),

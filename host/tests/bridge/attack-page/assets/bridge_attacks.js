@@ -1,9 +1,10 @@
 // Attacks on the bridge key from page script, one row at a time. Each row
 // tampers with built-ins after the bridge has installed, calls the bridge,
 // records every value its hooks see, and undoes its tampering. At the end,
-// every string seen (and every key-like run inside one) is tried as a key in
-// a raw post: if any had been the key, the host would answer that post.
-// Reports go by POST to the test's listener on localhost:4000.
+// every string seen is searched for a message on its way to the host (which
+// carries the key), and the page looks for any way to post to the host's
+// handler itself. Reports go by POST to the test's listener on
+// localhost:4000.
 
 // The page's own tools, captured before any row tampers with anything.
 const apply = Reflect.apply;
@@ -14,7 +15,6 @@ const define = Object.defineProperty;
 const fnSource = Function.prototype.toString;
 const fetchNative = window.fetch.bind(window);
 const bridge = window.__HOST_BRIDGE__;
-const rawPost = (message) => window.webkit.messageHandlers.hostBridge.postMessage(message);
 
 const report = (event, body) =>
   fetchNative("http://localhost:4000/report", {
@@ -168,6 +168,25 @@ const rows = [
     tamper(Object.prototype, "toString", { value: recordingValue(Object.prototype.toString), writable: true }, undo);
     tamper(Object.prototype, "valueOf", { value: recordingValue(Object.prototype.valueOf), writable: true }, undo);
   }],
+  // The bridge's own path to the host: a MessagePort, its events and the
+  // event methods of the window.
+  ["replaced MessagePort, MessageChannel and EventTarget methods", (undo) => {
+    tamperMethods(MessagePort.prototype, undo);
+    tamperMethods(EventTarget.prototype, undo);
+    tamper(MessagePort.prototype, "onmessage", recordingGetter(null), undo);
+  }],
+  ["MessageEvent and Event accessors", (undo) => {
+    for (const [target, names] of [[MessageEvent.prototype, ["data", "ports", "origin", "source"]],
+      [Event.prototype, ["type", "target", "currentTarget", "defaultPrevented"]]]) {
+      for (const name of names) tamper(target, name, recordingGetter(undefined), undo);
+    }
+  }],
+  ["a page listener asking for the bridge's port", (undo) => {
+    const offered = (event) => note(event, event.ports);
+    addEventListener("host-bridge-offer", offered, true);
+    undo.push(() => removeEventListener("host-bridge-offer", offered, true));
+    dispatchEvent(new Event("host-bridge-ask"));
+  }],
   ["replaced Array, Map, Set and iterator methods", (undo) => {
     tamperMethods(Array.prototype, undo);
     tamperMethods(Map.prototype, undo);
@@ -234,15 +253,12 @@ async function frameRow(name, prepare) {
   args.from = "frame";
   const reached = child.parent.__HOST_BRIDGE__;
   const info = await settle(reached.invoke("app_info", args), 20000);
-  // The frame's own message channel, if it has one, is no way around the key.
-  const channel = child.webkit && child.webkit.messageHandlers && child.webkit.messageHandlers.hostBridge;
-  const forged = channel
-    ? (await settle(channel.postMessage(stringify({ key: "frameForgedKey000000", cmd: "app_info", args: {} })), 2000)).state
-    : "no channel";
+  // The frame has no message channel of its own to the host either.
+  const channel = typeof (child.webkit && child.webkit.messageHandlers && child.webkit.messageHandlers.hostBridge);
   delete childProto.toJSON;
   delete childProto.key;
   collect(seen);
-  results.push({ name, fired, info, ownBridge: "__HOST_BRIDGE__" in child, forged });
+  results.push({ name, fired, info, ownBridge: "__HOST_BRIDGE__" in child, channel });
   frame.remove();
 }
 await frameRow("same-origin iframe, about:blank", (frame) => (frame.src = "about:blank"));
@@ -259,31 +275,15 @@ collect([bridge, bridge.events]);
 
 await report("attacks", { results, sources });
 
-// Every candidate as a key, and every candidate as a whole message.
-const posts = [];
+// A message on its way to the host carries the key: no hook may have seen
+// one. And page script has no handler of its own to post a stolen key to.
+let messages = 0;
 for (const candidate of candidates) {
-  posts.push(rawPost(stringify({ key: candidate, cmd: "app_info", args: {} })));
-  posts.push(rawPost(candidate));
+  if (candidate.includes('"key"') || candidate.includes('"cmd"')) messages++;
 }
-// The host answers a message only when its key is right: with a JSON text,
-// or with a failure. A dropped post stays pending, or, once the host has let
-// go of older dropped replies, resolves with undefined.
-const outcomes = await Promise.all(
-  posts.map((post) =>
-    Promise.race([
-      post.then(
-        (value) => (typeof value === "string" ? "answered" : "released"),
-        () => "answered",
-      ),
-      sleep(5000).then(() => "pending"),
-    ]),
-  ),
-);
-const answered = outcomes.filter((outcome) => outcome === "answered").length;
-// The window's theme watcher has a handler of its own, which only the
-// watcher's script world may see.
-const handlers = {
-  hostBridge: typeof window.webkit.messageHandlers.hostBridge,
-  pageTheme: typeof window.webkit.messageHandlers.pageTheme,
+const handlers = window.webkit && window.webkit.messageHandlers;
+const channels = {
+  hostBridge: typeof (handlers && handlers.hostBridge),
+  pageTheme: typeof (handlers && handlers.pageTheme),
 };
-await report("forged", { candidates: candidates.size, posts: posts.length, answered, handlers });
+await report("leaks", { candidates: candidates.size, messages, channels });

@@ -137,29 +137,25 @@ for (let waited = 0; failedOpens.length === 0 && waited < 30000; waited += 100) 
 await sleep(1000);  // room for a wrong second announcement to show up
 await report("clicks", { results: clickResults, failedOpens });
 
-// Messages the host must drop: a forged key, then malformed ones. Each raw
-// reply must stay pending.
-const post = (message) => window.webkit.messageHandlers.hostBridge.postMessage(message);
-const dropped = {
-  forged: post(
-    JSON.stringify({ key: "forgedKey0123456789.", cmd: "app_info", args: {} }),
-  ),
-  number: post(42),
-  notJson: post("{not json"),
-  array: post(JSON.stringify(["app_info"])),
-  missingArgs: post(JSON.stringify({ key: "k", cmd: "app_info" })),
-  argsNotObject: post(JSON.stringify({ key: "k", cmd: "app_info", args: "x" })),
-  cyclic: post((() => {
-    const cycle = { key: "k", cmd: "app_info" };
-    cycle.args = cycle;
-    return cycle;
-  })()),
-  huge: post(JSON.stringify({ key: "k", cmd: "app_info", args: { pad: "x".repeat(2 << 20) } })),
+// The bridge's message handler lives in the host's own script world: page
+// script finds no handler to post a forged or malformed message to, and no
+// one answers a page that asks for the bridge's port after start-up.
+const handlers = window.webkit && window.webkit.messageHandlers;
+const reachable = {
+  handler: typeof (handlers && handlers.hostBridge),
+  anyHandler: handlers ? Object.keys(handlers).length : 0,
 };
-const settled = await Promise.all(
-  Object.entries(dropped).map(async ([name, promise]) => [name, (await settle(promise, 2000)).state]),
-);
-await report("dropped", { results: Object.fromEntries(settled) });
+let offered = 0;
+const countOffer = (event) => {
+  offered += event.ports ? event.ports.length : 0;
+};
+window.addEventListener("host-bridge-offer", countOffer, true);
+window.dispatchEvent(new Event("host-bridge-ask"));
+window.removeEventListener("host-bridge-offer", countOffer, true);
+reachable.portsOffered = offered;
+// The bridge still answers after the page asked.
+reachable.afterAsk = (await settle(bridge.invoke("app_info"), 20000)).state;
+await report("unreachable", reachable);
 
 // Leaving the page origin from script is refused, and with no user gesture
 // nothing goes to the browser: neither a loop of location changes nor a form
