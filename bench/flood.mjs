@@ -49,7 +49,7 @@ function flood(name, argv) {
     };
     add(before.processes, -1);
     add(after.processes, 1);
-    return { answerMs: report.answerMs, growthKiB: after.pssKiB - before.pssKiB, byProcess };
+    return { answerMs: report.answerMs, taken: report.taken, growthKiB: after.pssKiB - before.pssKiB, byProcess };
   });
 }
 
@@ -65,7 +65,7 @@ try {
       if (sample.error) throw new Error(sample.error);
       samples[name].push(sample);
       console.error(
-        `flood: ${name} answered ${sample.answerMs.toFixed(0)} ms after the flood, PSS +${(sample.growthKiB / 1024).toFixed(0)} MiB ` +
+        `flood: ${name} took ${sample.taken} posts and answered ${sample.answerMs.toFixed(0)} ms after the flood, PSS +${(sample.growthKiB / 1024).toFixed(0)} MiB ` +
           JSON.stringify(
             Object.fromEntries(Object.entries(sample.byProcess).map(([k, v]) => [k, Math.round(v / 1024)])),
           ),
@@ -74,6 +74,7 @@ try {
   }
   const summary = (list) => ({
     answerMs: median(list.map((s) => s.answerMs)),
+    taken: median(list.map((s) => s.taken)),
     growthKiB: median(list.map((s) => s.growthKiB)),
   });
   const host = summary(samples.host);

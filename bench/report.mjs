@@ -359,6 +359,7 @@ function floodFigure(flood) {
     shown:
       `${ratio(flood.answerRatio)} and ${ratio(flood.growthRatio)} (answer ${ms(flood.host.answerMs)} vs ` +
       `${ms(flood.baseline.answerMs)}; PSS +${mibOf(flood.host.growthKiB)} vs +${mibOf(flood.baseline.growthKiB)}; ` +
+      `posts a handler took: ${flood.host.taken} vs ${flood.baseline.taken}; ` +
       `medians of ${flood.runs})`,
     budget,
     pass: flood.answerRatio <= 1.2 && flood.growthRatio <= 0.5,
