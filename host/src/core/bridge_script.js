@@ -39,21 +39,25 @@
   const addListener = EventTarget.prototype.addEventListener;
   const removeListener = EventTarget.prototype.removeEventListener;
   const dispatch = EventTarget.prototype.dispatchEvent;
-  const MessageEventCtor = MessageEvent;
-  const eventData = Object.getOwnPropertyDescriptor(MessageEvent.prototype, 'data').get;
-  const portPost = MessagePort.prototype.postMessage;
+  const MouseEventCtor = MouseEvent;
+  const CustomEventCtor = CustomEvent;
+  const eventDetail = Object.getOwnPropertyDescriptor(CustomEvent.prototype, 'detail').get;
 
   // The host's message handler lives in a script world of its own, which
   // page script cannot enter (bridge_relay.js). This script reaches it
-  // through a MessageChannel whose other end it hands that world now, before
-  // any page script runs: the port is held here and in that world only, so
-  // no page script can read a message (and the key in it) or forge an answer.
-  const relay = new MessageChannel();
-  const port = relay.port1;
-  const offer = () =>
-    call(dispatch, window, new MessageEventCtor('host-bridge-offer', { ports: [relay.port2], cancelable: true }));
-  // The relay takes the port by cancelling the offer. Until it has run, the
-  // offer waits for its ask, once.
+  // through an element that is never in the document, whose events only this
+  // script and that world listen to: it hands that world the element now,
+  // before any page script runs. The events are dispatched synchronously, so
+  // a call costs no task and no trip through another process; no page script
+  // can reach the element to read a message (and the key in it) or to forge
+  // an answer.
+  const line = document.createElement('span');
+  const offerInit = createObject(null);
+  offerInit.relatedTarget = line;
+  offerInit.cancelable = true;
+  const offer = () => call(dispatch, window, new MouseEventCtor('host-bridge-offer', offerInit));
+  // The relay takes the element by cancelling the offer. Until it has run,
+  // the offer waits for its ask, once.
   if (offer()) {
     const ask = () => {
       call(removeListener, window, 'host-bridge-ask', ask, true);
@@ -65,21 +69,30 @@
   // Calls waiting for their answer, by id; each settles once.
   const waiting = createObject(null);
   let nextCallId = 0;
-  port.onmessage = (event) => {
-    const answer = call(eventData, event);
+  call(addListener, line, 'host-bridge-answer', (event) => {
+    let answer;
+    try {
+      answer = parse(call(eventDetail, event));
+    } catch (error) {
+      return;
+    }
     if (!isArray(answer) || answer.length !== 3) return;
     const slot = 'c' + StringCtor(answer[0]);
     if (!(slot in waiting)) return;
     const settle = waiting[slot];
     delete waiting[slot];
     settle(answer[1] === true, answer[2]);
-  };
+  });
   // Posts one message text to the host; `settle(ok, value)` gets its answer.
-  // The text is only ever concatenated, like the key inside it.
+  // The text is only ever concatenated, like the key inside it, and the
+  // event's options have no prototype: no accessor the page puts on
+  // Object.prototype is asked for an option and handed the options.
   function post(text, settle) {
     const id = nextCallId++;
     waiting['c' + id] = settle;
-    call(portPost, port, id + ' ' + text);
+    const init = createObject(null);
+    init.detail = id + ' ' + text;
+    call(dispatch, line, new CustomEventCtor('host-bridge-call', init));
   }
 
   function failureText(error) {

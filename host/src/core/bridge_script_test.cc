@@ -48,13 +48,14 @@ TEST(BridgeScriptTest, BuiltInScriptCarriesTheKeyOnceAndNoSlotIsLeft) {
   EXPECT_EQ(script.find("messageHandlers"), std::string::npos);
 }
 
-TEST(BridgeScriptTest, TheRelayPostsToTheHandlerAndTakesThePortTheBridgeScriptOffers) {
+TEST(BridgeScriptTest, TheRelayPostsToTheHandlerAndSharesTheHandOverWithTheBridgeScript) {
   const std::string relay(BridgeRelayScript());
   const std::string script(BridgeScriptTemplate());
   EXPECT_NE(relay.find("messageHandlers." + std::string(kBridgeHandlerName) + ";"),
             std::string::npos);
   EXPECT_EQ(Count(relay, "$$"), 0u) << "the relay is injected as it is, and holds no key";
-  for (const char* event : {"'host-bridge-offer'", "'host-bridge-ask'"}) {
+  for (const char* event :
+       {"'host-bridge-offer'", "'host-bridge-ask'", "'host-bridge-call'", "'host-bridge-answer'"}) {
     EXPECT_GE(Count(relay, event), 1u) << event;
     EXPECT_GE(Count(script, event), 1u) << event;
   }

@@ -2,9 +2,9 @@
 attack fixture page. Each row of the page tampers with built-ins (toJSON,
 accessors on Object.prototype, a Proxy as arguments, replaced JSON, String,
 Function, Promise, Array, Map, Set and iterator methods, Symbol.toPrimitive),
-the MessagePort, event and EventTarget methods the bridge's own path to the
-host would pass through, or asks for the bridge's port as the bridge and its
-relay hand it over), or reaches the bridge from a same-origin frame, then
+the event methods, event accessors and event options the bridge's own path
+to the host would pass through, or asks for the element the bridge and its
+relay share, as they hand it over), or reaches the bridge from a same-origin frame, then
 calls the bridge. The page then searches every string its hooks saw for a
 message on its way to the host, and looks for a handler of its own to post
 to.
@@ -34,7 +34,7 @@ MUST_FIRE = ("Object.prototype.toJSON value", "Object.prototype.toJSON getter",
              "Array.prototype.toJSON value", "Array.prototype.toJSON getter", "a Proxy as args",
              "same-origin iframe, about:blank", "same-origin iframe, srcdoc")
 # A row whose hook fires only if page script is handed the bridge's port.
-MUST_NOT_FIRE = ("a page listener asking for the bridge's port",)
+MUST_NOT_FIRE = ("a page listener asking for the bridge's element",)
 
 
 def next_report(listener, event, host):
@@ -60,7 +60,7 @@ def check_rows(results):
         if name in MUST_FIRE:
             check(row["fired"] > 0, f"{name}: the attack's hooks never ran")
         if name in MUST_NOT_FIRE:
-            check(row["fired"] == 0, f"{name}: page script was offered the bridge's port")
+            check(row["fired"] == 0, f"{name}: page script was offered the bridge's element")
         if "ownBridge" in row:
             check(row["ownBridge"] is False, f"{name}: the frame got a bridge of its own")
             check(row["channel"] == "undefined", f"{name}: the frame has a handler of its own: {row['channel']}")

@@ -200,7 +200,7 @@ def main(exe, launcher):
     check_calls(calls, launcher)
     check_clicks(clicks)
     check(unreachable == {"event": "unreachable", "handler": "undefined", "anyHandler": 0,
-                          "portsOffered": 0, "afterAsk": "resolved"},
+                          "offered": 0, "afterAsk": "resolved"},
           f"page script reached around the bridge: {unreachable}")
     check(still_here["href"] == "app://localhost/index.html" and still_here["presence"],
           f"the page left its origin: {still_here}")

@@ -168,21 +168,22 @@ const rows = [
     tamper(Object.prototype, "toString", { value: recordingValue(Object.prototype.toString), writable: true }, undo);
     tamper(Object.prototype, "valueOf", { value: recordingValue(Object.prototype.valueOf), writable: true }, undo);
   }],
-  // The bridge's own path to the host: a MessagePort, its events and the
-  // event methods of the window.
-  ["replaced MessagePort, MessageChannel and EventTarget methods", (undo) => {
-    tamperMethods(MessagePort.prototype, undo);
+  // The bridge's own path to the host: events on an element of its own, and
+  // the options of those events, which a constructor reads by name.
+  ["replaced EventTarget methods and Event, CustomEvent and MouseEvent accessors", (undo) => {
     tamperMethods(EventTarget.prototype, undo);
-    tamper(MessagePort.prototype, "onmessage", recordingGetter(null), undo);
-  }],
-  ["MessageEvent and Event accessors", (undo) => {
-    for (const [target, names] of [[MessageEvent.prototype, ["data", "ports", "origin", "source"]],
+    for (const [target, names] of [[CustomEvent.prototype, ["detail"]], [MouseEvent.prototype, ["relatedTarget"]],
       [Event.prototype, ["type", "target", "currentTarget", "defaultPrevented"]]]) {
       for (const name of names) tamper(target, name, recordingGetter(undefined), undo);
     }
   }],
-  ["a page listener asking for the bridge's port", (undo) => {
-    const offered = (event) => note(event, event.ports);
+  ["Object.prototype accessors for every event option", (undo) => {
+    for (const name of ["bubbles", "cancelable", "composed", "detail", "relatedTarget", "view", "ports", "data"]) {
+      tamper(Object.prototype, name, recordingGetter(undefined), undo);
+    }
+  }],
+  ["a page listener asking for the bridge's element", (undo) => {
+    const offered = (event) => note(event, event.relatedTarget);
     addEventListener("host-bridge-offer", offered, true);
     undo.push(() => removeEventListener("host-bridge-offer", offered, true));
     dispatchEvent(new Event("host-bridge-ask"));

@@ -139,7 +139,7 @@ await report("clicks", { results: clickResults, failedOpens });
 
 // The bridge's message handler lives in the host's own script world: page
 // script finds no handler to post a forged or malformed message to, and no
-// one answers a page that asks for the bridge's port after start-up.
+// one offers the bridge's element to a page that asks for it after start-up.
 const handlers = window.webkit && window.webkit.messageHandlers;
 const reachable = {
   handler: typeof (handlers && handlers.hostBridge),
@@ -147,12 +147,12 @@ const reachable = {
 };
 let offered = 0;
 const countOffer = (event) => {
-  offered += event.ports ? event.ports.length : 0;
+  if (event.relatedTarget) offered++;
 };
 window.addEventListener("host-bridge-offer", countOffer, true);
 window.dispatchEvent(new Event("host-bridge-ask"));
 window.removeEventListener("host-bridge-offer", countOffer, true);
-reachable.portsOffered = offered;
+reachable.offered = offered;
 // The bridge still answers after the page asked.
 reachable.afterAsk = (await settle(bridge.invoke("app_info"), 20000)).state;
 await report("unreachable", reachable);
