@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/bridge_router.h"
+#include "core/bridge_script.h"
 #include "core/serve.h"
 
 namespace av::gtk {
@@ -53,10 +54,11 @@ void PaintWindowBehind(WebKitWebView* view, const std::string& colour) {
 
 // The colour also comes straight from the document: the engine does not
 // emit notify::theme-color while the view paints without composited layers
-// (render_devices.h). The watcher runs in a script world of its own, the
-// only world where the handler exists, so page script can neither reach
-// the handler nor change what the watcher reads.
-constexpr const char* kThemeWorld = "page-theme";
+// (render_devices.h). The watcher runs in the host's own script world (the
+// bridge's relay lives there too: each world costs every document a global
+// object of its own), the only world where the handler exists, so page
+// script can neither reach the handler nor change what the watcher reads.
+constexpr std::string_view kThemeWorld = kBridgeWorldName;
 constexpr const char* kThemeHandler = "pageTheme";
 constexpr const char* kThemeWatcher = R"JS((() => {
   const handler = window.webkit.messageHandlers.pageTheme;
@@ -118,9 +120,10 @@ void WatchDocumentThemeColour(WebKitWebView* view, ThemeCallback changed) {
   WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
   const std::string page_documents = std::string(kPageOrigin) + "/*";
   const char* const allow_list[] = {page_documents.c_str(), nullptr};
-  WebKitUserScript* script = webkit_user_script_new_for_world(
-      kThemeWatcher, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kThemeWorld, allow_list, nullptr);
+  WebKitUserScript* script =
+      webkit_user_script_new_for_world(kThemeWatcher, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+                                       std::string(kThemeWorld).c_str(), allow_list, nullptr);
   webkit_user_content_manager_add_script(content, script);
   webkit_user_script_unref(script);
 
@@ -138,8 +141,8 @@ void WatchDocumentThemeColour(WebKitWebView* view, ThemeCallback changed) {
         delete finished;
       },
       G_CONNECT_DEFAULT);
-  webkit_user_content_manager_register_script_message_handler_with_reply(content, kThemeHandler,
-                                                                         kThemeWorld);
+  webkit_user_content_manager_register_script_message_handler_with_reply(
+      content, kThemeHandler, std::string(kThemeWorld).c_str());
 }
 
 }  // namespace
