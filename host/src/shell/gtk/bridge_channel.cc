@@ -14,10 +14,10 @@
 #include "core/bridge_message.h"
 #include "core/bridge_script.h"
 #include "core/drop_tally.h"
-#include "core/serve.h"
 #include "shell/gtk/bridge_held_replies.h"
 #include "shell/gtk/gtk_window_queries.h"
 #include "shell/gtk/navigation_policy.h"
+#include "shell/gtk/page_scripts.h"
 #include "shell/gtk/web_view_downloads.h"
 
 namespace av::gtk {
@@ -166,14 +166,8 @@ gboolean OnMessage(WebKitUserContentManager* /*content*/, JSCValue* value,
 // The relay goes to the same documents as the bridge script (web_view.cc):
 // the top frame of a document on the page origin.
 void AddBridgeRelay(WebKitUserContentManager* content, const std::string& world) {
-  const std::string page_documents = std::string(kPageOrigin) + "/*";
-  const char* const allow_list[] = {page_documents.c_str(), nullptr};
   const std::string source(BridgeRelayScript());
-  WebKitUserScript* script = webkit_user_script_new_for_world(
-      source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world.c_str(), allow_list, nullptr);
-  webkit_user_content_manager_add_script(content, script);
-  webkit_user_script_unref(script);
+  AddPageDocumentScript(content, source.c_str(), world);
 }
 
 }  // namespace

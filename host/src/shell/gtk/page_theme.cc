@@ -6,7 +6,7 @@
 
 #include "core/bridge_router.h"
 #include "core/bridge_script.h"
-#include "core/serve.h"
+#include "shell/gtk/page_scripts.h"
 
 namespace av::gtk {
 namespace {
@@ -118,14 +118,7 @@ gboolean OnDocumentThemeColour(WebKitUserContentManager* /*content*/, JSCValue* 
 
 void WatchDocumentThemeColour(WebKitWebView* view, ThemeCallback changed) {
   WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
-  const std::string page_documents = std::string(kPageOrigin) + "/*";
-  const char* const allow_list[] = {page_documents.c_str(), nullptr};
-  WebKitUserScript* script =
-      webkit_user_script_new_for_world(kThemeWatcher, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
-                                       std::string(kThemeWorld).c_str(), allow_list, nullptr);
-  webkit_user_content_manager_add_script(content, script);
-  webkit_user_script_unref(script);
+  AddPageDocumentScript(content, kThemeWatcher, kThemeWorld);
 
   auto* watch = new ThemeWatch{view, std::move(changed)};
   g_object_add_weak_pointer(G_OBJECT(view), reinterpret_cast<gpointer*>(&watch->view));

@@ -6,13 +6,13 @@
 
 #include "core/child_processes.h"
 #include "core/rate_limiter.h"
-#include "core/serve.h"
 #include "shell/gtk/bridge_channel.h"
 #include "shell/gtk/context_menu.h"
 #include "shell/gtk/crash_recovery.h"
 #include "shell/gtk/download_guard.h"
 #include "shell/gtk/drop_targets.h"
 #include "shell/gtk/history_buttons.h"
+#include "shell/gtk/page_scripts.h"
 #include "shell/gtk/render_devices.h"
 
 namespace av::gtk {
@@ -20,16 +20,8 @@ namespace {
 
 void AddDocumentStartScripts(WebKitUserContentManager* content,
                              const std::vector<std::string>& sources) {
-  // Only documents on the page origin get the scripts (and with them the
-  // bridge key): a document anywhere else gets no bridge at all.
-  const std::string page_documents = std::string(kPageOrigin) + "/*";
-  const char* const allow_list[] = {page_documents.c_str(), nullptr};
   for (const std::string& source : sources) {
-    WebKitUserScript* script =
-        webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr);
-    webkit_user_content_manager_add_script(content, script);
-    webkit_user_script_unref(script);
+    AddPageDocumentScript(content, source.c_str(), {});
   }
 }
 
