@@ -9,7 +9,7 @@ import { writeFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { parseArgs } from 'node:util';
 import { dashboardLoaded } from './lib/dashboard.mjs';
-import { cpuBetween, treeCpu } from './lib/process-tree.mjs';
+import { cpuBetween, quietTree, treeCpu } from './lib/process-tree.mjs';
 import { inSession } from './lib/session.mjs';
 import { median, sleep } from './lib/stats.mjs';
 
@@ -29,10 +29,9 @@ for (const name of ['host', 'baseline', 'page', 'out']) {
 }
 const IDLE_MS = Number(options['idle-s']) * 1000;
 const WAIT_MS = 60_000;
-// Start-up work (the first frames, under load) can run for seconds after the
-// dashboard's data arrived. The quiet stretch starts once a whole second has
-// cost less than this share of a core, twice in a row; a timer or an
-// animation that runs on is still inside the 30 s measured after it.
+// The quiet stretch starts once a whole second has cost less than this share
+// of a core, twice in a row (quietTree); a timer or an animation that runs on
+// is still inside the 30 s measured after it.
 const SETTLED_PERCENT = 5;
 const SETTLE_LIMIT_MS = 60_000;
 
@@ -51,26 +50,12 @@ function difference(before, after, seconds) {
   };
 }
 
-// Waits until start-up work is over (see SETTLED_PERCENT); returns the ms waited.
-async function settle(pid) {
-  const started = performance.now();
-  let quietSeconds = 0;
-  let before = treeCpu(pid);
-  while (quietSeconds < 2 && performance.now() - started < SETTLE_LIMIT_MS) {
-    await sleep(1000);
-    const now = treeCpu(pid);
-    quietSeconds = cpuBetween(before, now).cpuMs / 10 < SETTLED_PERCENT ? quietSeconds + 1 : 0;
-    before = now;
-  }
-  return performance.now() - started;
-}
-
 function runOnce(subject) {
   return inSession(subject, async ({ listener, run }) => {
     const { pid } = await run.started;
     await listener.waitFor(dashboardLoaded, WAIT_MS);
     await sleep(Number(options['settle-ms']));
-    const settledMs = await settle(pid);
+    const settledMs = await quietTree(pid, { percent: SETTLED_PERCENT, limitMs: SETTLE_LIMIT_MS });
     const requestsBefore = listener.requests.length;
     const before = treeCpu(pid);
     const startedAt = performance.now();

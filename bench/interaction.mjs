@@ -7,7 +7,8 @@
 //   into the search field and takes them back (50 keystrokes a run); each
 //   sample runs from the field's input event to the first frame whose grid
 //   holds the cards the text leaves.
-// Runs alternate between the programs; every run has its own X server and
+// Each program starts its clicks or keystrokes once its process tree has
+// settled after start-up. Runs alternate between the programs; every run has its own X server and
 // fresh data folders. Run it in a private network namespace: it listens on
 // localhost:4000 and 4173.
 //
@@ -16,6 +17,7 @@ import { writeFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { parseArgs } from 'node:util';
 import { manyProjects, searchShows } from './lib/many-projects.mjs';
+import { quietTree } from './lib/process-tree.mjs';
 import { inSession } from './lib/session.mjs';
 import { median, percentile } from './lib/stats.mjs';
 import { chromiumApp, servePage } from './lib/chromium-app.mjs';
@@ -73,14 +75,21 @@ async function timed(listener, report, order) {
 // One run of one program: the switches on the demo data, then, in a fresh
 // session with 100 projects, the keystrokes.
 async function runOnce(subject) {
-  const ready = (l) => l.reports.has('/bench/timeline');
-  const switches = await inSession(subject, async ({ listener }) => {
-    await listener.waitFor(ready, WAIT_MS);
-    return { samples: await timed(listener, '/bench/switches-done', { switches: SWITCHES }) };
+  // Clicks and keystrokes come once start-up is over, as a person's do:
+  // what start-up leaves running (first frames, the page's warming of its
+  // text faces) is start-up's cost, not the interaction's.
+  const started = async ({ listener, run }) => {
+    const { pid } = await run.started;
+    await listener.waitFor((l) => l.reports.has('/bench/timeline'), WAIT_MS);
+    await quietTree(pid);
+  };
+  const switches = await inSession(subject, async (session) => {
+    await started(session);
+    return { samples: await timed(session.listener, '/bench/switches-done', { switches: SWITCHES }) };
   });
-  const typing = await inSession({ ...subject, projects: PROJECTS }, async ({ listener }) => {
-    await listener.waitFor(ready, WAIT_MS);
-    return { samples: await timed(listener, '/bench/keystrokes-done', { keystrokes: KEYSTROKES }) };
+  const typing = await inSession({ ...subject, projects: PROJECTS }, async (session) => {
+    await started(session);
+    return { samples: await timed(session.listener, '/bench/keystrokes-done', { keystrokes: KEYSTROKES }) };
   });
   return { switches, typing };
 }

@@ -137,3 +137,22 @@ export function cpuBetween(before, after) {
   const sum = (key) => processes.reduce((total, p) => total + p[key], 0);
   return { cpuMs: sum('cpuMs'), wakeups: sum('wakeups'), processes };
 }
+
+/**
+ * Waits until the tree rooted at pid has spent less than `percent` of a core
+ * in each of two whole seconds in a row, or `limitMs` has passed: start-up
+ * work (the first frames, under load) can run for seconds after the first
+ * view has its data. Resolves with the ms it waited.
+ */
+export async function quietTree(pid, { percent = 5, limitMs = 60_000 } = {}) {
+  const started = performance.now();
+  let quietSeconds = 0;
+  let before = treeCpu(pid);
+  while (quietSeconds < 2 && performance.now() - started < limitMs) {
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    const now = treeCpu(pid);
+    quietSeconds = cpuBetween(before, now).cpuMs / 10 < percent ? quietSeconds + 1 : 0;
+    before = now;
+  }
+  return performance.now() - started;
+}
