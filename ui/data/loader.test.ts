@@ -1,4 +1,6 @@
 import { renderHook, act } from '@testing-library/preact';
+import { h, render } from 'preact';
+import { useLayoutEffect } from 'preact/hooks';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { setApiBase } from './api';
 import { useResource } from './loader';
@@ -129,5 +131,31 @@ describe('useResource', () => {
     await net.answer(0, 200, ['late']);
     expect(stateOf(result.current)).toEqual({ loading: true, error: undefined, data: undefined });
     expect(errors).not.toHaveBeenCalled();
+  });
+
+  it('has sent the request when the view is committed, before the shell around it styles the page, in one render', async () => {
+    const net = heldNetwork();
+    const sentAtShellLayout: number[] = [];
+    let viewRenders = 0;
+    function View() {
+      viewRenders += 1;
+      useResource('/skills');
+      return null;
+    }
+    // The app's shell reads computed style in its layout effect, which runs
+    // after its children's; the request must already be on its way then.
+    function Shell() {
+      useLayoutEffect(() => {
+        sentAtShellLayout.push(net.requested().length);
+      }, []);
+      return h(View, null);
+    }
+    const root = document.createElement('div');
+    render(h(Shell, null), root);
+    expect(sentAtShellLayout).toEqual([1]);
+    // Queued renders run by the next task: none is, until the answer.
+    await new Promise<void>((resolve) => setTimeout(resolve, 0));
+    expect(viewRenders).toBe(1);
+    render(null, root);
   });
 });

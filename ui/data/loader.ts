@@ -1,6 +1,6 @@
 // useResource: one per resource a view shows. Loads when the view mounts and
 // whenever the path changes; exposes loading / error / data / reload.
-import { useCallback, useEffect, useRef, useState } from 'preact/hooks';
+import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
 import { apiRequest } from './api';
 
 export interface ResourceState<T> {
@@ -37,7 +37,8 @@ export function useResource<T = unknown>(
     const current = pathRef.current;
     if (!current) return;
     const request = ++latest.current;
-    setOutcome((prev) => ({ loading: true, data: prev.data }));
+    // Already loading (as a view starts): the same state, so no render.
+    setOutcome((prev) => (prev.loading ? prev : { loading: true, data: prev.data }));
     const settle = (next: Outcome<T>) => {
       if (mounted.current && request === latest.current) setOutcome(next);
     };
@@ -63,7 +64,11 @@ export function useResource<T = unknown>(
     };
   }, []);
 
-  useEffect(() => {
+  // The request leaves as the view is committed, before the browser styles
+  // and paints it: the page's first styling (font matching, much of start-up)
+  // and each view's first paint then overlap the answer's way instead of
+  // delaying its start.
+  useLayoutEffect(() => {
     reload();
   }, [path, reload]);
 
