@@ -1,8 +1,7 @@
 // useResource: one per resource a view shows. Loads when the view mounts and
 // whenever the path changes; exposes loading / error / data / reload.
-import { useCallback, useContext, useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
+import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
 import { apiRequest } from './api';
-import { type LoadTracker, LoadTrackerContext } from './loadTracker';
 
 export interface ResourceState<T> {
   loading: boolean;
@@ -20,8 +19,7 @@ type Outcome<T> = Omit<ResourceState<T>, 'reload'>;
  * A `read` that throws gives the error state with its message. Only the answer to the latest request is applied: an answer
  * to an earlier request (an older path, or a reload overtaken by another)
  * is dropped, so a slow stale answer never overwrites a newer one. Answers
- * arriving after unmount are dropped too. Each request is reported to the
- * LoadTrackerContext around the component, if any.
+ * arriving after unmount are dropped too.
  */
 export function useResource<T = unknown>(
   path: string | undefined,
@@ -34,8 +32,6 @@ export function useResource<T = unknown>(
   readRef.current = read;
   const latest = useRef(0);
   const mounted = useRef(true);
-  const tracker = useRef<LoadTracker | null>(null);
-  tracker.current = useContext(LoadTrackerContext);
 
   const reload = useCallback(() => {
     const current = pathRef.current;
@@ -48,21 +44,17 @@ export function useResource<T = unknown>(
     };
     const readBody = readRef.current;
     const fail = (err: unknown) => settle({ loading: false, error: err instanceof Error ? err.message : String(err) });
-    const view = tracker.current;
-    view?.begin();
-    apiRequest(current)
-      .then((body) => {
-        // A body its reader refuses is an error in place, not a load that never ends.
-        let data: T;
-        try {
-          data = readBody(body);
-        } catch (err) {
-          fail(err);
-          return;
-        }
-        settle({ loading: false, data });
-      }, fail)
-      .finally(() => view?.end());
+    apiRequest(current).then((body) => {
+      // A body its reader refuses is an error in place, not a load that never ends.
+      let data: T;
+      try {
+        data = readBody(body);
+      } catch (err) {
+        fail(err);
+        return;
+      }
+      settle({ loading: false, data });
+    }, fail);
   }, []);
 
   useEffect(() => {

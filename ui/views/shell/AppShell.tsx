@@ -1,13 +1,12 @@
 import { OpenFailureNotice } from '../shared/OpenFailureNotice';
+import { ViewBoundary } from '../shared/ViewBoundary';
 import { CustomApiMarker } from './CustomApiMarker';
 import { NavEntry } from './NavEntry';
 import { PrintHeader } from './PrintHeader';
 import { FOOTER_ROUTES, NAV_ROUTES, ROUTES } from './routes';
 import { matchRoute, useLocation } from './router';
 import { ThemeSwitch } from './ThemeSwitch';
-import { useStagedRoute } from './stagedRoute';
 import { useTheme } from './theme';
-import { ViewStage } from './ViewStage';
 
 /**
  * The root view: the sidebar (owner badge, navigation, Settings, theme switch)
@@ -15,15 +14,12 @@ import { ViewStage } from './ViewStage';
  * area stays the same element across routes, so its scroll offset is kept.
  * Each route's view renders inside its own ViewBoundary, keyed by the route,
  * so a view that failed on odd data starts afresh when the user comes back.
- * The next route's view waits behind the current one for its first answers
- * (stagedRoute.ts).
  * On paper only the content area shows, under the owner's name and the date.
  */
 export function AppShell() {
   const { path } = useLocation();
   const [theme, toggleTheme] = useTheme();
   const route = matchRoute(ROUTES, path);
-  const { shown, waiting, reveal } = useStagedRoute(route);
   return (
     <div class="grid h-screen grid-cols-[232px_1fr] overflow-hidden">
       <aside class="flex flex-col border-r bg-surface p-4">
@@ -52,16 +48,10 @@ export function AppShell() {
       <main class="overflow-y-auto">
         <PrintHeader />
         <div class="mx-auto max-w-6xl p-10">
-          {[shown, waiting].map(
-            (stage) =>
-              stage && (
-                <ViewStage
-                  key={stage.path}
-                  view={stage.view}
-                  hidden={stage === waiting}
-                  onReady={stage === waiting ? reveal : undefined}
-                />
-              ),
+          {route && (
+            <ViewBoundary key={route.path}>
+              <route.view />
+            </ViewBoundary>
           )}
         </div>
       </main>
