@@ -1,6 +1,8 @@
 """Another application's drag source: a small GTK window titled "drag source"
-whose area starts a drag of one item, and which prints on stdout how each
-drag ended ("drag-end ok" or "drag-end refused").
+whose area starts a drag of one item, and which prints on stdout each answer
+of the window under the pointer that changes the drag's action ("action copy"
+or "action none"), and how each drag ended ("drag-end ok" or "drag-end
+refused").
 
 Usage: /usr/bin/python3 drag_source.py (link|file|text)
 """
@@ -51,6 +53,12 @@ def main(kind):
         failed.clear()
 
     area.connect("drag-end", ended)
+
+    def began(_widget, context):
+        context.connect("action-changed", lambda _context, action: print(
+            "action copy" if action & Gdk.DragAction.COPY else "action none", flush=True))
+
+    area.connect("drag-begin", began)
     window.connect("destroy", Gtk.main_quit)
     window.show_all()
     print("ready", flush=True)

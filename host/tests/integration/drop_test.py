@@ -14,6 +14,7 @@ Usage: drop_test.py <host executable>
 import os
 import subprocess
 import sys
+import threading
 
 from accessible import application_of, nodes
 from desktop import Host, WindowManager, check, run, run_test, wait_for, work_folder
@@ -26,9 +27,9 @@ HEADING = ("heading",)
 FIELD = ("entry", "text", "section")
 
 
-def centre_of(host, roles, name):
-    """The screen point at the middle of the first accessible with one of
-    `roles` that is named or reads `name`."""
+def box_of(host, roles, name):
+    """The screen box (x, y, width, height) of the first accessible with one
+    of `roles` that is named or reads `name`."""
     app = wait_for("the host in the accessibility tree", lambda: application_of(host.process.pid))
 
     def find():
@@ -36,17 +37,64 @@ def centre_of(host, roles, name):
             if role_name in roles and name in (node_name, text.strip()):
                 box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
                 if box.width > 0 and box.height > 0:
-                    return (box.x + box.width // 2, box.y + box.height // 2)
+                    return (box.x, box.y, box.width, box.height)
         return None
     return wait_for(f"the {' or '.join(roles)} {name!r}", find)
 
 
-def drag(kind, to):
-    """Drags one `kind` item from another application to the point `to`;
-    returns how the source saw the drag end."""
-    source = subprocess.Popen(["/usr/bin/python3", SOURCE, kind], stdout=subprocess.PIPE, text=True)
+def centre(box):
+    x, y, width, height = box
+    return (x + width // 2, y + height // 2)
+
+
+def centre_of(host, roles, name):
+    return centre(box_of(host, roles, name))
+
+
+def move_pointer(start, to):
+    """Moves the held pointer in small steps from `start` to `to`."""
+    for step in range(1, 11):
+        x = start[0] + (to[0] - start[0]) * step // 10
+        y = start[1] + (to[1] - start[1]) * step // 10
+        run("xdotool", "mousemove", str(x), str(y))
+
+
+class DragSource:
+    """The other application, with every line it has printed so far."""
+
+    def __init__(self, kind):
+        self.process = subprocess.Popen(["/usr/bin/python3", SOURCE, kind], stdout=subprocess.PIPE,
+                                        text=True)
+        self.lines = []
+        self.reader = threading.Thread(target=self._read, daemon=True)
+        self.reader.start()
+
+    def _read(self):
+        for line in self.process.stdout:
+            self.lines.append(line.strip())
+
+    def last(self, prefix):
+        said = [line for line in self.lines if line.startswith(prefix)]
+        return said[-1] if said else None
+
+    def stop(self):
+        self.process.kill()
+        self.process.wait()
+
+
+def drag(kind, to, into=None):
+    """Drags one `kind` item from another application and drops it at the
+    point `to`; returns how the source saw the drag end.
+
+    With `into`, the box of a field that should take the drop, the pointer
+    comes to the field from just outside its left edge, and the button is
+    let go only once the source has the window's answer that it would copy
+    there. The window answers each position of the pointer after a round
+    trip to the web process; let go before that answer, and the drop is
+    judged on the answer for an earlier position, outside the field."""
+    source = DragSource(kind)
     try:
-        check(source.stdout.readline().strip() == "ready", "the drag source did not start")
+        wait_for("the drag source to start", lambda: source.last("ready"))
         # xdotool's search fails until the window is mapped.
         window = wait_for("the drag source's window", lambda: subprocess.run(
             ["xdotool", "search", "--onlyvisible", "--name", "^drag source$"],
@@ -58,16 +106,22 @@ def drag(kind, to):
         start = (int(shape["X"]) + int(shape["WIDTH"]) // 2, int(shape["Y"]) + int(shape["HEIGHT"]) // 2)
         run("xdotool", "mousemove", str(start[0]), str(start[1]), "mousedown", "1")
         # Small steps first, past the drag threshold, then on to the target.
-        for step in range(1, 11):
-            x = start[0] + (to[0] - start[0]) * step // 10
-            y = start[1] + (to[1] - start[1]) * step // 10
-            run("xdotool", "mousemove", str(x), str(y))
+        if into:
+            beside = (into[0] - 12, to[1])
+            move_pointer(start, beside)
+            move_pointer(beside, to)
+            # Every position on the way to `beside` is outside any field,
+            # and every one after it that enters the field is inside it,
+            # so a copy answer is the field's.
+            wait_for("the window to take the drag over the field",
+                     lambda: source.last("action") == "action copy")
+        else:
+            move_pointer(start, to)
         run("xdotool", "mousemove", str(to[0]), str(to[1]))
         run("xdotool", "mouseup", "1")
-        return source.stdout.readline().strip()
+        return wait_for("the drag to end", lambda: source.last("drag-end"))
     finally:
-        source.kill()
-        source.wait()
+        source.stop()
 
 
 def main(exe):
@@ -86,12 +140,14 @@ def main(exe):
             link = centre_of(host, ("link",), "Contact")
             run("xdotool", "mousemove", str(link[0]), str(link[1]), "click", "1")
             heading = centre_of(host, HEADING, "Contact")
-            message = centre_of(host, FIELD, "Message")
+            message_box = box_of(host, FIELD, "Message")
+            message = centre(message_box)
             for kind in ["link", "file"]:
                 ended = drag(kind, heading)
                 check(ended == "drag-end refused", f"a {kind} dropped onto the page: {ended}")
             check(centre_of(host, HEADING, "Contact") == heading, "the page moved after the drops")
-            check(drag("text", message) == "drag-end ok", "text dropped into the message field")
+            ended = drag("text", message, into=message_box)
+            check(ended == "drag-end ok", f"text dropped into the message field: {ended}")
             shows_fields(host, ["dropped words"])
             # A link is no text to type, even over a field.
             ended = drag("link", message)
