@@ -43,6 +43,23 @@ std::filesystem::path ChildProcessFolder(const char* name) {
 
 bool HasChildProcess(const char* name) { return !ChildProcessFolder(name).empty(); }
 
+std::vector<std::string> WebProcessThreadNames() {
+  std::vector<std::string> names;
+  const std::filesystem::path folder = ChildProcessFolder("WebKitWebProces");
+  if (folder.empty()) {
+    return names;
+  }
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator(folder / "task", error)) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    if (std::getline(comm, name)) {
+      names.push_back(name);
+    }
+  }
+  return names;
+}
+
 std::string WebProcessFile(const char* file) {
   const std::filesystem::path folder = ChildProcessFolder("WebKitWebProces");
   if (folder.empty()) {

@@ -6,6 +6,7 @@
 #include <webkit2/webkit2.h>
 
 #include <string>
+#include <vector>
 
 namespace av {
 
@@ -20,6 +21,10 @@ bool LoadHtml(WebKitWebView* view, const char* html);
 // of this process, NULs turned into line ends and with one line end in
 // front, so that "\nNAME=" finds a variable; "" when there is none.
 std::string WebProcessFile(const char* file);
+
+// The names of the threads of a web process that is a child of this process,
+// as the kernel shows them (at most 15 characters); empty when there is none.
+std::vector<std::string> WebProcessThreadNames();
 
 // Whether a child of this process runs under `name` as the kernel shows it
 // (at most 15 characters, such as "WebKitNetworkPr").

@@ -18,10 +18,15 @@ struct ScriptEngineOption {
 // page this small renders as quickly without them. The heap is collected
 // in full once it passes 4 MiB instead of the default 32 MiB: the page's live
 // objects take a few MiB, and with the default every tour of the views left
-// the heap larger until it reached that floor.
+// the heap larger until it reached that floor. One thread marks that small
+// heap, instead of helper threads on several cores: each painted update
+// unmaps a shared buffer, and the kernel then interrupts every core the
+// process's threads ran on; clicks and keystrokes answered sooner without
+// the helpers.
 inline constexpr ScriptEngineOption kScriptEngineOptions[] = {
     {"JSC_useJIT", "false"},
     {"JSC_largeHeapSize", "4194304"},
+    {"JSC_numberOfGCMarkers", "1"},
 };
 
 // Gives the web process kScriptEngineOptions, as the host's own variables

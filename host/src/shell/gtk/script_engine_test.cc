@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <jsc/jsc.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -72,6 +73,7 @@ TEST(ScriptEngineTest, TheWebProcessRunsScriptWithTheOptionsAndThisProcessKeepsI
   // An option the engine no longer knows by a name would be ignored silently.
   EXPECT_EQ(EngineOptionType("useJIT"), "boolean");
   EXPECT_EQ(EngineOptionType("largeHeapSize"), "number or text");
+  EXPECT_EQ(EngineOptionType("numberOfGCMarkers"), "number or text");
   for (const gtk::ScriptEngineOption& option : gtk::kScriptEngineOptions) {
     const std::string variable = option.variable;
     ASSERT_EQ(variable.rfind("JSC_", 0), 0U) << variable;
@@ -123,6 +125,10 @@ TEST(ScriptEngineTest, TheWebProcessRunsScriptWithTheOptionsAndThisProcessKeepsI
     }
   }
   EXPECT_EQ(JitCodeRegions(), std::vector<std::string>{});
+  // The loop above collected: one marking thread did it, with no helpers.
+  const std::vector<std::string> threads = WebProcessThreadNames();
+  ASSERT_FALSE(threads.empty());
+  EXPECT_EQ(std::count(threads.begin(), threads.end(), "HeapHelper"), 0);
   g_object_unref(view);
   g_object_unref(context);
 }
