@@ -1,4 +1,4 @@
-import { Apple, Monitor, Smartphone, Terminal } from 'lucide-preact';
+import { Apple, Monitor, Smartphone, Terminal } from '../shared/icons';
 
 /** The platform chips, in display order; `id` is matched exactly against a release's platform. */
 export const PLATFORM_FILTERS = [

@@ -1,4 +1,4 @@
-import { FileDown } from 'lucide-preact';
+import { FileDown } from '../shared/icons';
 import { useEducation } from '../../data/career';
 import type { EducationEntry } from '../../data/model';
 import { useProfile } from '../../data/profile';

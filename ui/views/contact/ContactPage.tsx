@@ -1,4 +1,4 @@
-import { CircleCheck, LoaderCircle } from 'lucide-preact';
+import { CircleCheck, LoaderCircle } from '../shared/icons';
 import { useReducer, useRef, useState } from 'preact/hooks';
 import { apiRequest } from '../../data/api';
 import { EMPTY_FIELDS, readDraft, saveDraft, type ContactFields } from '../../data/contactDraft';

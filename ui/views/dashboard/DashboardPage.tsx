@@ -1,4 +1,4 @@
-import { ArrowUpRight } from 'lucide-preact';
+import { ArrowUpRight } from '../shared/icons';
 import { useMemo } from 'preact/hooks';
 import { useCategories } from '../../data/categories';
 import { useProfile } from '../../data/profile';

@@ -1,4 +1,4 @@
-import { ArrowUpRight } from 'lucide-preact';
+import { ArrowUpRight } from '../shared/icons';
 import type { Profile } from '../../data/model';
 import { useProfile } from '../../data/profile';
 import { useServices } from '../../data/services';

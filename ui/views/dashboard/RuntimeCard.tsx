@@ -1,4 +1,4 @@
-import { Cpu } from 'lucide-preact';
+import { Cpu } from '../shared/icons';
 import type { AppInfo } from '../../native/answers';
 
 /** The fourth counter card: the desktop host's version and platform, or the preview notice. */

@@ -1,4 +1,4 @@
-import { ArrowUpRight } from 'lucide-preact';
+import { ArrowUpRight } from '../shared/icons';
 import type { ProjectDetail as Detail } from '../../data/model';
 import { keyOf } from '../shared/listKey';
 import { cleanText } from '../shared/text';

@@ -1,4 +1,4 @@
-import { Search, X } from 'lucide-preact';
+import { Search, X } from '../shared/icons';
 import { useCallback, useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { useCategories } from '../../data/categories';
 import type { ProjectSummary } from '../../data/model';

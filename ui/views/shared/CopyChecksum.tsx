@@ -1,4 +1,4 @@
-import { Check, Copy } from 'lucide-preact';
+import { Check, Copy } from './icons';
 import { useEffect, useState } from 'preact/hooks';
 
 /** Exactly a SHA-256 in hex: 64 digits, either case. */

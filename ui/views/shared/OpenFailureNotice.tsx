@@ -1,4 +1,4 @@
-import { X } from 'lucide-preact';
+import { X } from './icons';
 import { useEffect, useState } from 'preact/hooks';
 import { onOpenFailure } from './openExternal';
 

@@ -1,4 +1,4 @@
-import { Download, ExternalLink, FolderOpen, X } from 'lucide-preact';
+import { Download, ExternalLink, FolderOpen, X } from './icons';
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { resolveMediaUrl } from '../../data/api';
 import type { ReleaseFile } from '../../data/model';

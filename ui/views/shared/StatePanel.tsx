@@ -1,5 +1,5 @@
 import type { ComponentChildren } from 'preact';
-import { LoaderCircle, RefreshCw, Settings, TriangleAlert } from 'lucide-preact';
+import { LoaderCircle, RefreshCw, Settings, TriangleAlert } from './icons';
 import { useEffect, useState } from 'preact/hooks';
 import { getApiBase } from '../../data/api';
 import type { ResourceState } from '../../data/loader';

@@ -1,4 +1,4 @@
-import { Moon, Sun } from 'lucide-preact';
+import { Moon, Sun } from '../shared/icons';
 
 /** Reads "Light theme" while the theme is exactly "dark", "Dark theme" otherwise. */
 export function ThemeSwitch({ theme, onToggle }: { theme: string; onToggle: () => void }) {

@@ -2,7 +2,7 @@
 // sidebar entry. Adding a view touches this table only.
 import type { ComponentType } from 'preact';
 import {
-  type LucideIcon,
+  type Icon,
   AppWindow,
   Briefcase,
   FileText,
@@ -12,7 +12,7 @@ import {
   Settings,
   Sparkles,
   User,
-} from 'lucide-preact';
+} from '../shared/icons';
 import { ApplicationsPage } from '../apps/ApplicationsPage';
 import { ExperiencePage } from '../career/ExperiencePage';
 import { ResumePage } from '../career/ResumePage';
@@ -26,7 +26,7 @@ import { SettingsPage } from '../settings/SettingsPage';
 export interface Route {
   path: string;
   label: string;
-  icon: LucideIcon;
+  icon: Icon;
   view: ComponentType;
   /** In the sidebar's navigation; otherwise in its footer. */
   inNav: boolean;
