@@ -110,9 +110,9 @@ def drag(kind, to, into=None):
             beside = (into[0] - 12, to[1])
             move_pointer(start, beside)
             move_pointer(beside, to)
-            # Every position on the way to `beside` is outside any field,
-            # and every one after it that enters the field is inside it,
-            # so a copy answer is the field's.
+            # The way to `beside` crosses the sidebar and the card's margin,
+            # no field, and every position after it that enters the field
+            # stays inside it, so a copy answer is the field's.
             wait_for("the window to take the drag over the field",
                      lambda: source.last("action") == "action copy")
         else:
