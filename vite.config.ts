@@ -54,6 +54,7 @@ export default defineConfig({
     root: '.',
     include: ['ui/**/*.test.{ts,tsx}', 'tools/**/*.test.{ts,mjs}'],
     environment: 'happy-dom',
+    setupFiles: ['ui/testSetup.ts'],
     // A cap for a loaded machine, not a speed check: no test is about time.
     testTimeout: 60_000,
     hookTimeout: 60_000,

@@ -3,7 +3,7 @@ import { h, render } from 'preact';
 import { useLayoutEffect } from 'preact/hooks';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { setApiBase } from './api';
-import { useResource } from './loader';
+import { KEPT_ANSWERS, useResource } from './loader';
 
 const BASE = 'http://localhost:4000/api/v1';
 
@@ -157,5 +157,102 @@ describe('useResource', () => {
     await new Promise<void>((resolve) => setTimeout(resolve, 0));
     expect(viewRenders).toBe(1);
     render(null, root);
+  });
+});
+
+describe('useResource on a path answered before', () => {
+  /** Loads `path` once with `body` in a view that then goes away. */
+  async function visit(net: ReturnType<typeof heldNetwork>, path: string, body: unknown) {
+    const { unmount } = renderHook(() => useResource(path));
+    await net.answer(net.requested().length - 1, 200, body);
+    unmount();
+  }
+
+  /** A view of `path` whose renders and states are counted. */
+  function counted(path: string, read?: (body: unknown) => unknown) {
+    const states: ReturnType<typeof stateOf>[] = [];
+    const hook = renderHook(() => {
+      const state = useResource(path, read);
+      states.push(stateOf(state));
+      return state;
+    });
+    return { ...hook, states };
+  }
+
+  it('starts from the last answer, in one render, while its request runs; a new answer replaces it', async () => {
+    const net = heldNetwork();
+    await visit(net, '/skills', ['a']);
+    const view = counted('/skills');
+    expect(view.states).toEqual([{ loading: false, error: undefined, data: ['a'] }]);
+    expect(net.requested()).toEqual(['/skills', '/skills']);
+    await net.answer(1, 200, ['a', 'b']);
+    expect(view.states.at(-1)).toEqual({ loading: false, error: undefined, data: ['a', 'b'] });
+    view.unmount();
+    // The newer answer is the one kept.
+    expect(counted('/skills').states[0].data).toEqual(['a', 'b']);
+  });
+
+  it('draws nothing again when the answer is the same', async () => {
+    const net = heldNetwork();
+    await visit(net, '/skills', { items: ['a'] });
+    const view = counted('/skills');
+    await net.answer(1, 200, { items: ['a'] });
+    expect(view.states).toHaveLength(1);
+  });
+
+  it('gives the error state when the new request fails, and Retry then shows loading, not the old answer', async () => {
+    const net = heldNetwork();
+    await visit(net, '/skills', ['a']);
+    const view = counted('/skills');
+    await net.answer(1, 503, { message: 'Down for maintenance' });
+    expect(view.states.at(-1)).toEqual({ loading: false, error: 'Down for maintenance', data: undefined });
+    act(() => view.result.current.reload());
+    expect(view.states.at(-1)).toEqual({ loading: true, error: undefined, data: undefined });
+  });
+
+  it('starts as a first visit when its reader refuses the kept answer', async () => {
+    const net = heldNetwork();
+    await visit(net, '/skills', { not: 'a list' });
+    const read = (body: unknown) => {
+      if (!Array.isArray(body)) throw new Error('not a list');
+      return body;
+    };
+    const view = counted('/skills', read);
+    expect(view.states).toEqual([{ loading: true, error: undefined, data: undefined }]);
+  });
+
+  it('gives each view its own records', async () => {
+    const net = heldNetwork();
+    await visit(net, '/skills', [{ name: 'a' }]);
+    const one = counted('/skills');
+    (one.states[0].data as { name: string }[])[0].name = 'changed by one view';
+    expect(counted('/skills').states[0].data).toEqual([{ name: 'a' }]);
+  });
+
+  it('shows no answer kept under another API base', async () => {
+    const net = heldNetwork();
+    await visit(net, '/skills', ['from the old base']);
+    setApiBase('http://localhost:4000/api/v2');
+    expect(counted('/skills').states[0]).toEqual({ loading: true, error: undefined, data: undefined });
+    // Back again: the kept answers went with the change of base.
+    setApiBase(BASE);
+    expect(counted('/skills').states[0]).toEqual({ loading: true, error: undefined, data: undefined });
+  });
+
+  it('keeps no answer that arrives after a change of API base', async () => {
+    const net = heldNetwork();
+    const { unmount } = renderHook(() => useResource('/skills'));
+    setApiBase('http://localhost:4000/api/v2');
+    await net.answer(0, 200, ['from the old base']);
+    unmount();
+    expect(counted('/skills').states[0]).toEqual({ loading: true, error: undefined, data: undefined });
+  });
+
+  it(`keeps the last ${KEPT_ANSWERS} paths, the oldest going first`, async () => {
+    const net = heldNetwork();
+    for (let i = 0; i <= KEPT_ANSWERS; i += 1) await visit(net, `/projects/p${i}`, { slug: i });
+    expect(counted('/projects/p0').states[0].loading).toBe(true);
+    expect(counted('/projects/p1').states[0].data).toEqual({ slug: 1 });
+    expect(counted(`/projects/p${KEPT_ANSWERS}`).states[0].data).toEqual({ slug: KEPT_ANSWERS });
   });
 });
