@@ -129,3 +129,23 @@ describe('custom API marker', () => {
     expect(link.hasAttribute('aria-current')).toBe(false);
   });
 });
+
+describe('the content area', () => {
+  it('shows another view from its top, and keeps its place when only the query changes', async () => {
+    history.replaceState(null, '', '#/projects');
+    render(<AppShell />);
+    const main = screen.getByRole('main');
+    main.scrollTop = 600;
+    act(() => {
+      location.hash = '#/projects?slug=quay';
+      window.dispatchEvent(new HashChangeEvent('hashchange'));
+    });
+    await waitFor(() => expect(location.hash).toBe('#/projects?slug=quay'));
+    expect(main.scrollTop).toBe(600);
+    fireEvent.click(screen.getByRole('link', { name: 'Applications' }));
+    await waitFor(() =>
+      expect(screen.getByRole('link', { name: 'Applications' }).getAttribute('aria-current')).toBe('page'),
+    );
+    expect(main.scrollTop).toBe(0);
+  });
+});

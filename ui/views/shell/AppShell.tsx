@@ -1,3 +1,4 @@
+import { useLayoutEffect, useRef } from 'preact/hooks';
 import { OpenFailureNotice } from '../shared/OpenFailureNotice';
 import { ViewBoundary } from '../shared/ViewBoundary';
 import { CustomApiMarker } from './CustomApiMarker';
@@ -11,7 +12,9 @@ import { useTheme } from './theme';
 /**
  * The root view: the sidebar (owner badge, navigation, Settings, theme switch)
  * beside the scrolling content area that shows the route's view. The content
- * area stays the same element across routes, so its scroll offset is kept.
+ * area stays the same element across routes: another view starts at its top,
+ * as a new page does, and a change within a view (its query, such as the
+ * selected project) keeps the scroll offset.
  * Each route's view renders inside its own ViewBoundary, keyed by the route,
  * so a view that failed on odd data starts afresh when the user comes back.
  * On paper only the content area shows, under the owner's name and the date.
@@ -20,6 +23,12 @@ export function AppShell() {
   const { path } = useLocation();
   const [theme, toggleTheme] = useTheme();
   const route = matchRoute(ROUTES, path);
+  const content = useRef<HTMLElement>(null);
+  // Before the new view is painted: a view that draws at once from its kept
+  // answers would otherwise show at the offset the previous view was left at.
+  useLayoutEffect(() => {
+    if (content.current) content.current.scrollTop = 0;
+  }, [route?.path]);
   return (
     <div class="grid h-screen grid-cols-[232px_1fr] overflow-hidden">
       <aside class="flex flex-col border-r bg-surface p-4">
@@ -45,7 +54,7 @@ export function AppShell() {
           <ThemeSwitch theme={theme} onToggle={toggleTheme} />
         </div>
       </aside>
-      <main class="overflow-y-auto">
+      <main ref={content} class="overflow-y-auto">
         <PrintHeader />
         <div class="mx-auto max-w-6xl p-10">
           {route && (
