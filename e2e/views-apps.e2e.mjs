@@ -2,7 +2,7 @@
 import assert from 'node:assert/strict';
 import { clipboardOf } from './lib/clipboard.mjs';
 import { eventually, test } from './lib/harness.mjs';
-import { checkDownload, includes, mainText, openView, retryRecovers } from './lib/views.mjs';
+import { checkDownload, includes, mainText, openView, retryRecovers, settled } from './lib/views.mjs';
 
 const rows = (page) => page.locator('main ul.card > li');
 const chip = (page, label) => page.locator('main button[aria-pressed]', { hasText: new RegExp(`^${label}$`) });
@@ -177,4 +177,39 @@ test('checksums: a release whose checksum is not 64 hex digits gets no copy butt
   const page = await openView(ctx, '/apps');
   includes('sha256 sha256:abc')(await mainText(page));
   assert.equal(await page.getByRole('button', { name: 'Copy SHA-256' }).count(), 0);
+});
+
+test('applications shown again: drawn at once from the last answers, from the top of the content area', async (ctx) => {
+  const page = await openView(ctx, '/apps');
+  const scrollTop = () => page.evaluate(() => document.querySelector('main').scrollTop);
+  const toBottom = () =>
+    page.evaluate(() => {
+      const main = document.querySelector('main');
+      main.scrollTop = main.scrollHeight;
+      return main.scrollTop;
+    });
+  const go = async (href) => {
+    await page.locator(`aside a[href="${href}"]`).click();
+    await eventually(async () =>
+      assert.equal(await page.locator('aside a[aria-current=page]').getAttribute('href'), href),
+    );
+  };
+  await eventually(async () => assert.equal(await rows(page).count(), 10));
+  assert.ok((await toBottom()) > 0, 'the view is taller than the window');
+  await go('#/projects');
+  await settled(page);
+  assert.equal(await scrollTop(), 0);
+  assert.ok((await toBottom()) > 0, 'the projects grid is taller than the window');
+  // From here on, any loading line in the content area is noted.
+  await page.evaluate(() => {
+    const main = document.querySelector('main');
+    const seen = () => main.querySelector('[role=status] .animate-spin') !== null;
+    window.sawLoading = seen();
+    new MutationObserver(() => (window.sawLoading ||= seen())).observe(main, { childList: true, subtree: true });
+  });
+  await go('#/apps');
+  assert.equal(await rows(page).count(), 10);
+  assert.equal(await scrollTop(), 0);
+  assert.equal(await page.evaluate(() => window.sawLoading), false);
+  assert.deepEqual(page.consoleErrors, []);
 });
