@@ -200,16 +200,18 @@ test('applications shown again: drawn at once from the last answers, from the to
   await settled(page);
   assert.equal(await scrollTop(), 0);
   assert.ok((await toBottom()) > 0, 'the projects grid is taller than the window');
-  // From here on, any loading line in the content area is noted.
+  // From here on, any loading line in the content area is noted on it.
   await page.evaluate(() => {
     const main = document.querySelector('main');
-    const seen = () => main.querySelector('[role=status] .animate-spin') !== null;
-    window.sawLoading = seen();
-    new MutationObserver(() => (window.sawLoading ||= seen())).observe(main, { childList: true, subtree: true });
+    const note = () => {
+      if (main.querySelector('[role=status] .animate-spin')) main.dataset.sawLoading = 'yes';
+    };
+    note();
+    new MutationObserver(note).observe(main, { childList: true, subtree: true });
   });
   await go('#/apps');
   assert.equal(await rows(page).count(), 10);
   assert.equal(await scrollTop(), 0);
-  assert.equal(await page.evaluate(() => window.sawLoading), false);
+  assert.equal(await page.evaluate(() => document.querySelector('main').dataset.sawLoading), undefined);
   assert.deepEqual(page.consoleErrors, []);
 });
