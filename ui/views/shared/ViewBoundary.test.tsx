@@ -1,8 +1,13 @@
 import { cleanup, fireEvent, render, screen } from '@testing-library/preact';
-import { afterEach, describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { setApiBase } from '../../data/api';
+import { useResource } from '../../data/loader';
 import { VIEW_FAILED_TEXT, ViewBoundary } from './ViewBoundary';
 
-afterEach(cleanup);
+afterEach(() => {
+  cleanup();
+  vi.unstubAllGlobals();
+});
 
 describe('ViewBoundary', () => {
   it('shows the error card instead of a view that throws, and Retry mounts the view afresh', () => {
@@ -23,5 +28,34 @@ describe('ViewBoundary', () => {
     fireEvent.click(screen.getByRole('button', { name: /Retry/ }));
     expect(screen.getByRole('heading').textContent).toBe('Recovered');
     expect(screen.queryByRole('alert')).toBeNull();
+  });
+
+  it('recovers with Retry from an answer it failed on, once the API sends one it can show', async () => {
+    setApiBase('http://localhost:4000/api/v1');
+    let body: unknown = { items: [{ name: 'shown' }] };
+    vi.stubGlobal('fetch', () => Promise.resolve(new Response(JSON.stringify(body))));
+    // The reader takes any object; rendering needs `items` to be a list.
+    function Listing() {
+      const { data } = useResource<{ items: { name: string }[] }>('/skills');
+      if (!data) return <p>Loading</p>;
+      return <h1>{data.items.map((item) => item.name).join(', ')}</h1>;
+    }
+    const view = () => (
+      <ViewBoundary>
+        <Listing />
+      </ViewBoundary>
+    );
+    const first = render(view());
+    expect((await screen.findByRole('heading')).textContent).toBe('shown');
+    first.unmount();
+    // The next answer breaks the view, which is shown again from the first
+    // answer and then fails on the new one.
+    body = { items: null };
+    render(view());
+    expect((await screen.findByRole('alert')).textContent).toContain(VIEW_FAILED_TEXT);
+    // Retry: not drawn from the answer it failed on, but loaded again.
+    body = { items: [{ name: 'fixed' }] };
+    fireEvent.click(screen.getByRole('button', { name: /Retry/ }));
+    expect((await screen.findByRole('heading')).textContent).toBe('fixed');
   });
 });
