@@ -48,6 +48,11 @@ void PrepareRenderingOfThisMachine() {
   }
   SetHostOnlyVariable("WEBKIT_DISABLE_DMABUF_RENDERER", "1");
   SetHostOnlyVariable("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1");
+  // GDK would otherwise set up GLX while it opens the display, which loads
+  // the software rasteriser and its compiler into this process before the
+  // first window exists, for nothing: no widget of ours draws with GL, and
+  // the page's frames arrive as CPU-painted buffers.
+  SetHostOnlyVariable("GDK_GL", "disable");
 }
 
 }  // namespace av::gtk

@@ -29,7 +29,8 @@ void KeepEngineCompositing();
 // layers, and every other use of GL runs on the CPU through a software
 // rasteriser (Mesa's llvmpipe) at a cost in start-up time and memory. There
 // the engine hands no GL buffers (DMA-BUF) from its web process to its UI
-// process, and the web process paints with the CPU. These are the host's
+// process, the web process paints with the CPU, and GDK sets up no GL for
+// the display (which would load the rasteriser at start). These are the host's
 // own variables (core/host_environment.h); one the user set stands. Elsewhere
 // nothing changes. Before gtk_init and before any other thread runs.
 void PrepareRenderingOfThisMachine();

@@ -62,7 +62,19 @@ std::array<int, 3> PixelAt(cairo_surface_t* image, std::ptrdiff_t x, std::ptrdif
 }
 
 const char* const kRenderingVariables[] = {"WEBKIT_DISABLE_DMABUF_RENDERER",
-                                           "WEBKIT_SKIA_ENABLE_CPU_RENDERING"};
+                                           "WEBKIT_SKIA_ENABLE_CPU_RENDERING", "GDK_GL"};
+
+// Whether this process has mapped a shared object whose path holds `name`.
+bool MapsLibrary(const char* name) {
+  gchar* maps = nullptr;
+  if (!g_file_get_contents("/proc/self/maps", &maps, nullptr, nullptr)) {
+    ADD_FAILURE() << "cannot read /proc/self/maps";
+    return false;
+  }
+  const bool mapped = std::strstr(maps, name) != nullptr;
+  g_free(maps);
+  return mapped;
+}
 
 // Runs in a process of its own (see CMakeLists.txt): GTK must not have been
 // initialised before.
@@ -113,6 +125,8 @@ TEST(RenderingOfThisMachineTest, SoftwareOnlyMachinesPaintOnTheCpuAndStillShowTh
     // The web process paints with the CPU and shares no GL buffers.
     EXPECT_NE(web_environment.find("\nWEBKIT_SKIA_ENABLE_CPU_RENDERING=1\n"), std::string::npos);
     EXPECT_NE(web_environment.find("\nWEBKIT_DISABLE_DMABUF_RENDERER=1\n"), std::string::npos);
+    // GDK set up no GLX for the display: its vendor library was never loaded.
+    EXPECT_FALSE(MapsLibrary("libGLX_mesa"));
   } else {
     for (const char* name : kRenderingVariables) {
       EXPECT_EQ(g_getenv(name), nullptr) << name;
