@@ -130,11 +130,13 @@ Result<GtkWindow*> CreateConfiguredWindow(
   // The window keeps its view for the commands that act on it: the view
   // sits below the find bar, not directly in the window.
   g_object_set_data(G_OBJECT(window), kWebViewKey, view);
-  gtk_container_add(GTK_CONTAINER(window), AddFindBar(WEBKIT_WEB_VIEW(view)));
   if (before_load) {
     before_load(window, WEBKIT_WEB_VIEW(view));
   }
   webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), PageUrl(page_origin, config.url).c_str());
+  // The load starts the engine's web process; the find bar's widgets are
+  // built while it starts.
+  gtk_container_add(GTK_CONTAINER(window), AddFindBar(WEBKIT_WEB_VIEW(view)));
   if (before_show) {
     before_show(window, WEBKIT_WEB_VIEW(view));
   }
