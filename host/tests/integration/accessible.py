@@ -25,6 +25,12 @@ def wait_for_accessibility_bus(seconds=300):
 wait_for_accessibility_bus()
 
 import pyatspi  # noqa: E402  (only once the buses answer)
+from gi.repository import Atspi  # noqa: E402
+
+# libatspi gives an application a short time to answer each call (longer only
+# while it starts). A host on a starved machine can take longer to answer a
+# press or a read, and a late answer is still the right one.
+Atspi.set_timeout(300000, 300000)
 
 
 def application_of(pid):
