@@ -1,4 +1,5 @@
 import type { ComponentChildren } from 'preact';
+import { useMemo } from 'preact/hooks';
 import type { ProjectSummary } from '../../data/model';
 import { CoverPlaceholder } from './CoverPlaceholder';
 import { safeMediaSrc } from './safeUrl';
@@ -23,6 +24,24 @@ interface Props {
  * only control is named by the project's title.
  */
 export function ProjectCard({ project, active = false, href, onSelect, hidden = false }: Props) {
+  // A keystroke in the search shows or hides many cards at once. The contents
+  // stay the same element while their props hold, so hiding or showing a
+  // card changes the article's own attribute and renders nothing inside it.
+  const contents = useMemo(
+    () => <CardContents project={project} active={active} href={href} onSelect={onSelect} />,
+    [project, active, href, onSelect],
+  );
+  return (
+    <article
+      class={`card relative transition hover:border-foreground/20 ${active ? 'border-accent' : ''}`}
+      hidden={hidden || undefined}
+    >
+      {contents}
+    </article>
+  );
+}
+
+function CardContents({ project, active, href, onSelect }: Omit<Props, 'hidden'>) {
   const { cover, title } = project;
   // A cover whose address is not a web address (javascript:, data:) is never placed in src.
   const coverSrc = safeMediaSrc(cover?.url);
@@ -43,10 +62,7 @@ export function ProjectCard({ project, active = false, href, onSelect, hidden = 
     );
   }
   return (
-    <article
-      class={`card relative transition hover:border-foreground/20 ${active ? 'border-accent' : ''}`}
-      hidden={hidden || undefined}
-    >
+    <>
       {/* The cover is clipped to the card's corners; the card itself clips nothing, so the keyboard focus mark drawn around it shows. */}
       <div class="relative aspect-[16/10] w-full overflow-hidden rounded-t-pt-lg">
         {cover ? (
@@ -60,6 +76,6 @@ export function ProjectCard({ project, active = false, href, onSelect, hidden = 
         <h3 class="mt-1 font-semibold break-words">{heading}</h3>
         <p class="mt-1 line-clamp-2 text-sm text-muted">{cleanText(project.summary)}</p>
       </div>
-    </article>
+    </>
   );
 }
