@@ -4,8 +4,8 @@ import { setApiBase } from '../../data/api';
 import { holdAnswers, type Answer } from '../../data/heldAnswers';
 import { ProjectsPage } from './ProjectsPage';
 
-// Counts how often each card's contents render, by the placeholder art every
-// card without a cover draws inside them; the art itself is the real one.
+// Counts how often what is inside each card renders, by the placeholder art
+// every card without a cover draws there; the art itself is the real one.
 const artRenders = vi.hoisted(() => new Map<string, number>());
 vi.mock('../shared/CoverPlaceholder', async (importOriginal) => {
   const real = await importOriginal<typeof import('../shared/CoverPlaceholder')>();
@@ -40,7 +40,7 @@ const shownTitles = () =>
   [...document.querySelectorAll('article')].filter((a) => !a.hidden).map((a) => a.querySelector('h3')!.textContent);
 
 describe('the project grid as the search changes', () => {
-  it('hides and shows cards without rendering their contents again', async () => {
+  it('hides and shows cards without rendering what is inside them again', async () => {
     render(<ProjectsPage />);
     answer.get('categories')!([]);
     answer.get('projects')!({ items: PROJECTS, total: PROJECTS.length });

@@ -22,7 +22,7 @@ interface GridProps {
 function ProjectGrid({ items, search, selected, onSelect }: GridProps) {
   // Every card of the list stays in the grid, and the search hides those it
   // leaves out: a keystroke creates no card, and of those it shows or hides
-  // only the article's own attribute changes (the card keeps its contents).
+  // only the article's own attribute changes (nothing inside it renders).
   // Each project has its two card elements for as long as the list and the
   // selection hold.
   const cards = useMemo(

@@ -24,11 +24,12 @@ interface Props {
  * only control is named by the project's title.
  */
 export function ProjectCard({ project, active = false, href, onSelect, hidden = false }: Props) {
-  // A keystroke in the search shows or hides many cards at once. The contents
-  // stay the same element while their props hold, so hiding or showing a
-  // card changes the article's own attribute and renders nothing inside it.
-  const contents = useMemo(
-    () => <CardContents project={project} active={active} href={href} onSelect={onSelect} />,
+  // A keystroke in the search shows or hides many cards at once. What is
+  // inside the article stays the same element while its props hold, so hiding
+  // or showing a card changes the article's own attribute and renders nothing
+  // inside it.
+  const body = useMemo(
+    () => <CardBody project={project} active={active} href={href} onSelect={onSelect} />,
     [project, active, href, onSelect],
   );
   return (
@@ -36,12 +37,12 @@ export function ProjectCard({ project, active = false, href, onSelect, hidden = 
       class={`card relative transition hover:border-foreground/20 ${active ? 'border-accent' : ''}`}
       hidden={hidden || undefined}
     >
-      {contents}
+      {body}
     </article>
   );
 }
 
-function CardContents({ project, active, href, onSelect }: Omit<Props, 'hidden'>) {
+function CardBody({ project, active, href, onSelect }: Omit<Props, 'hidden'>) {
   const { cover, title } = project;
   // A cover whose address is not a web address (javascript:, data:) is never placed in src.
   const coverSrc = safeMediaSrc(cover?.url);
