@@ -44,6 +44,13 @@ Compositing CompositingOfThisMachine() {
 
 void PrepareRenderingOfThisMachine() {
   if (CompositingOfThisMachine() != Compositing::kOff) {
+    // By default the engine hands each tile to its GPU painting threads
+    // first, and each of those makes a GL context with a GPU cache of its
+    // own. This page's tiles are text, flat colours and a few gradients,
+    // which the CPU painting threads paint as well; handed to those first,
+    // a GPU painting thread starts its context only once every CPU thread is
+    // busy or a tile is drawn at a scale.
+    SetHostOnlyVariable("WEBKIT_SKIA_HYBRID_PAINTING_MODE_STRATEGY", "CPUAffineRendering");
     return;
   }
   SetHostOnlyVariable("WEBKIT_DISABLE_DMABUF_RENDERER", "1");

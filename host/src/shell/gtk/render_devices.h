@@ -20,7 +20,8 @@ std::optional<std::vector<std::string>> EnumerateRenderDevices();
 Compositing CompositingOfThisMachine();
 
 // Makes CompositingOfThisMachine() answer kEngineDefault, whatever the
-// devices: for a host built to measure the engine's own painting. Before the
+// devices: for a host built to measure the painting that a machine with a
+// GPU gets, wherever it runs. Before the
 // first CompositingOfThisMachine() or PrepareRenderingOfThisMachine(); a
 // later call changes nothing.
 void KeepEngineCompositing();
@@ -31,8 +32,11 @@ void KeepEngineCompositing();
 // the engine hands no GL buffers (DMA-BUF) from its web process to its UI
 // process, the web process paints with the CPU, and GDK sets up no GL for
 // the display (which would load the rasteriser at start). These are the host's
-// own variables (core/host_environment.h); one the user set stands. Elsewhere
-// nothing changes. Before gtk_init and before any other thread runs.
+// own variables (core/host_environment.h); one the user set stands.
+// Elsewhere the page is composited on the GPU as the engine chooses, and its
+// tiles go to the engine's CPU painting threads before its GPU painting
+// threads (another host-only variable). Before gtk_init and before any other
+// thread runs.
 void PrepareRenderingOfThisMachine();
 
 }  // namespace av::gtk

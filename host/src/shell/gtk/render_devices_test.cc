@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "shell/gtk/web_view.h"
 #include "web_process_probe.h"
@@ -61,8 +62,87 @@ std::array<int, 3> PixelAt(cairo_surface_t* image, std::ptrdiff_t x, std::ptrdif
           static_cast<int>(pixel & 0xff)};
 }
 
+// What the host sets where only software renders, and where a GPU may.
 const char* const kRenderingVariables[] = {"WEBKIT_DISABLE_DMABUF_RENDERER",
                                            "WEBKIT_SKIA_ENABLE_CPU_RENDERING", "GDK_GL"};
+constexpr char kPaintingOrderVariable[] = "WEBKIT_SKIA_HYBRID_PAINTING_MODE_STRATEGY";
+constexpr char kPaintingOrderEntry[] =
+    "\nWEBKIT_SKIA_HYBRID_PAINTING_MODE_STRATEGY=CPUAffineRendering\n";
+
+// A page red at its top and blue at its bottom, and whether three channels
+// read at its top and bottom show it.
+constexpr char kGradientPage[] =
+    "<body style='margin:0;height:100vh;background:"
+    "linear-gradient(rgb(255,0,0),rgb(0,0,255))'></body>";
+bool RedAboveBlue(const std::array<int, 3>& top, const std::array<int, 3>& bottom) {
+  return top[0] > 200 && top[2] < 60 && bottom[0] < 60 && bottom[2] > 200;
+}
+
+// A window of 400 x 300 holding a web view of its own context.
+struct ShownView {
+  WebKitWebContext* context = webkit_web_context_new_ephemeral();
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  GtkWidget* view = gtk::CreateWebView(context, {});
+
+  ShownView() {
+    gtk_container_add(GTK_CONTAINER(window), view);
+    gtk_window_set_default_size(GTK_WINDOW(window), 400, 300);
+    gtk_widget_show_all(window);
+  }
+  ~ShownView() {
+    gtk_widget_destroy(window);
+    g_object_unref(context);
+  }
+  ShownView(const ShownView&) = delete;
+  ShownView& operator=(const ShownView&) = delete;
+};
+
+// Whether the pixels the X server holds for the view show kGradientPage.
+bool ScreenShowsGradient(GtkWidget* view) {
+  GdkWindow* window = gtk_widget_get_window(view);
+  const int width = gtk_widget_get_allocated_width(view);
+  const int height = gtk_widget_get_allocated_height(view);
+  if (window == nullptr || width < 20 || height < 20) {
+    return false;
+  }
+  GdkPixbuf* shot = gdk_pixbuf_get_from_window(window, 0, 0, width, height);
+  if (shot == nullptr) {
+    return false;
+  }
+  const guchar* pixels = gdk_pixbuf_read_pixels(shot);
+  const int stride = gdk_pixbuf_get_rowstride(shot);
+  const int channels = gdk_pixbuf_get_n_channels(shot);
+  const auto at = [&](int x, int y) {
+    const guchar* pixel = pixels + (static_cast<std::ptrdiff_t>(y) * stride) +
+                          (static_cast<std::ptrdiff_t>(x) * channels);
+    return std::array<int, 3>{pixel[0], pixel[1], pixel[2]};
+  };
+  const bool shown = RedAboveBlue(at(10, 2), at(10, height - 3));
+  g_object_unref(shot);
+  return shown;
+}
+
+// Runs the main loop until the screen shows kGradientPage in `view`, within
+// RunUntil()'s limit; returns whether it did.
+bool WaitUntilScreenShowsGradient(GtkWidget* view) {
+  struct Watch {
+    GtkWidget* view;
+    bool shown = false;
+  } watch{view};
+  const guint poll = g_timeout_add(
+      20,
+      +[](gpointer data) -> gboolean {
+        auto* watched = static_cast<Watch*>(data);
+        watched->shown = ScreenShowsGradient(watched->view);
+        return watched->shown ? G_SOURCE_REMOVE : G_SOURCE_CONTINUE;
+      },
+      &watch);
+  RunUntil(watch.shown);
+  if (!watch.shown) {
+    g_source_remove(poll);
+  }
+  return watch.shown;
+}
 
 // Whether this process has mapped a shared object whose path holds `name`.
 bool MapsLibrary(const char* name) {
@@ -82,17 +162,12 @@ TEST(RenderingOfThisMachineTest, SoftwareOnlyMachinesPaintOnTheCpuAndStillShowTh
   for (const char* name : kRenderingVariables) {
     ASSERT_EQ(g_getenv(name), nullptr) << name << " is set by the test's caller";
   }
+  ASSERT_EQ(g_getenv(kPaintingOrderVariable), nullptr) << "set by the test's caller";
   gtk::PrepareRenderingOfThisMachine();
   ASSERT_TRUE(gtk_init_check(nullptr, nullptr));
-  WebKitWebContext* context = webkit_web_context_new_ephemeral();
-  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  GtkWidget* view = gtk::CreateWebView(context, {});
-  gtk_container_add(GTK_CONTAINER(window), view);
-  gtk_window_set_default_size(GTK_WINDOW(window), 400, 300);
-  gtk_widget_show_all(window);
-  ASSERT_TRUE(LoadHtml(WEBKIT_WEB_VIEW(view),
-                       "<body style='margin:0;height:100vh;background:"
-                       "linear-gradient(rgb(255,0,0),rgb(0,0,255))'></body>"));
+  ShownView shown;
+  GtkWidget* view = shown.view;
+  ASSERT_TRUE(LoadHtml(WEBKIT_WEB_VIEW(view), kGradientPage));
 
   struct Snapshot {
     bool done = false;
@@ -111,13 +186,11 @@ TEST(RenderingOfThisMachineTest, SoftwareOnlyMachinesPaintOnTheCpuAndStillShowTh
   ASSERT_NE(snapshot.image, nullptr);
   // The page is painted, top red and bottom blue, whichever way it was drawn.
   const int height = cairo_image_surface_get_height(snapshot.image);
-  const std::array<int, 3> top = PixelAt(snapshot.image, 10, 2);
-  const std::array<int, 3> bottom = PixelAt(snapshot.image, 10, height - 3);
-  EXPECT_GT(top[0], 200);
-  EXPECT_LT(top[2], 60);
-  EXPECT_LT(bottom[0], 60);
-  EXPECT_GT(bottom[2], 200);
+  EXPECT_TRUE(
+      RedAboveBlue(PixelAt(snapshot.image, 10, 2), PixelAt(snapshot.image, 10, height - 3)));
   cairo_surface_destroy(snapshot.image);
+  // And so do the pixels on the screen.
+  EXPECT_TRUE(WaitUntilScreenShowsGradient(view));
 
   const std::string web_environment = WebProcessFile("environ");
   ASSERT_FALSE(web_environment.empty()) << "no web process of this test was found";
@@ -127,20 +200,67 @@ TEST(RenderingOfThisMachineTest, SoftwareOnlyMachinesPaintOnTheCpuAndStillShowTh
     EXPECT_NE(web_environment.find("\nWEBKIT_DISABLE_DMABUF_RENDERER=1\n"), std::string::npos);
     // GDK set up no GLX for the display: its vendor library was never loaded.
     EXPECT_FALSE(MapsLibrary("libGLX_mesa"));
+    // Without layers there are no tiles to hand out.
+    EXPECT_EQ(web_environment.find(kPaintingOrderEntry), std::string::npos);
   } else {
     for (const char* name : kRenderingVariables) {
       EXPECT_EQ(g_getenv(name), nullptr) << name;
       EXPECT_EQ(web_environment.find(std::string("\n") + name + "="), std::string::npos) << name;
     }
+    EXPECT_NE(web_environment.find(kPaintingOrderEntry), std::string::npos);
   }
-  gtk_widget_destroy(window);
-  g_object_unref(context);
 }
 
-// A host built to keep the engine's painting changes nothing, on any machine:
-// no software-only variable, and the engine's own acceleration policy. In a
-// child process, where the survey has not run yet.
-TEST(RenderingOfThisMachineTest, KeptEnginePaintingLeavesTheEnginesChoice) {
+// What is wrong with a host built to keep the engine's compositing, as the
+// process that calls it shows it; "" when nothing is. It keeps the engine's
+// acceleration policy and none of the software-only variables, hands the
+// page's tiles to the CPU painting threads first, and the screen shows the
+// page through the engine's layers.
+std::string KeptEngineCompositingFaults() {
+  std::string faults;
+  const auto fault = [&faults](const std::string& what) { faults += what + "\n"; };
+  if (gtk::CompositingOfThisMachine() != Compositing::kEngineDefault) {
+    fault("the engine's compositing was not kept");
+  }
+  for (const char* name : kRenderingVariables) {
+    if (g_getenv(name) != nullptr) {
+      fault(std::string(name) + " is set");
+    }
+  }
+  if (g_strcmp0(g_getenv(kPaintingOrderVariable), "CPUAffineRendering") != 0) {
+    fault("the tiles do not go to the CPU painting threads first");
+  }
+  if (!gtk_init_check(nullptr, nullptr)) {
+    return faults + "no display\n";
+  }
+  WebKitSettings* fresh = webkit_settings_new();
+  ShownView shown;
+  if (webkit_settings_get_hardware_acceleration_policy(webkit_web_view_get_settings(WEBKIT_WEB_VIEW(
+          shown.view))) != webkit_settings_get_hardware_acceleration_policy(fresh)) {
+    fault("the view's acceleration policy is not the engine's");
+  }
+  g_object_unref(fresh);
+  if (!LoadHtml(WEBKIT_WEB_VIEW(shown.view), kGradientPage)) {
+    return faults + "the page did not load\n";
+  }
+  if (!WaitUntilScreenShowsGradient(shown.view)) {
+    fault("the screen never showed the page");
+  }
+  const std::string web_environment = WebProcessFile("environ");
+  if (web_environment.find(kPaintingOrderEntry) == std::string::npos) {
+    fault("the web process did not get the painting order");
+  }
+  for (const char* name : kRenderingVariables) {
+    if (web_environment.find(std::string("\n") + name + "=") != std::string::npos) {
+      fault(std::string("the web process got ") + name);
+    }
+  }
+  return faults;
+}
+
+// In a child process, where the survey has not run yet: on this machine,
+// whatever its devices, the page is then composited as on a machine with a GPU.
+TEST(RenderingOfThisMachineTest, KeptEngineCompositingPaintsOnTheCpuFirstAndShowsThePage) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
@@ -148,22 +268,12 @@ TEST(RenderingOfThisMachineTest, KeptEnginePaintingLeavesTheEnginesChoice) {
         for (const char* name : kRenderingVariables) {
           g_unsetenv(name);
         }
+        g_unsetenv(kPaintingOrderVariable);
         gtk::KeepEngineCompositing();
         gtk::PrepareRenderingOfThisMachine();
-        bool untouched = gtk::CompositingOfThisMachine() == Compositing::kEngineDefault;
-        for (const char* name : kRenderingVariables) {
-          untouched = untouched && g_getenv(name) == nullptr;
-        }
-        if (!gtk_init_check(nullptr, nullptr)) {
-          std::exit(2);
-        }
-        WebKitSettings* fresh = webkit_settings_new();
-        WebKitWebContext* context = webkit_web_context_new_ephemeral();
-        GtkWidget* view = g_object_ref_sink(gtk::CreateWebView(context, {}));
-        untouched = untouched && webkit_settings_get_hardware_acceleration_policy(
-                                     webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view))) ==
-                                     webkit_settings_get_hardware_acceleration_policy(fresh);
-        std::exit(untouched ? 0 : 1);
+        const std::string faults = KeptEngineCompositingFaults();
+        g_printerr("%s", faults.c_str());
+        std::exit(faults.empty() ? 0 : 1);
       },
       testing::ExitedWithCode(0), "");
 }
