@@ -44,13 +44,13 @@ Compositing CompositingOfThisMachine() {
 
 void PrepareRenderingOfThisMachine() {
   if (CompositingOfThisMachine() != Compositing::kOff) {
-    // By default the engine hands each tile to its GPU painting threads
-    // first, and each of those makes a GL context with a GPU cache of its
-    // own. This page's tiles are text, flat colours and a few gradients,
-    // which the CPU painting threads paint as well; handed to those first,
-    // a GPU painting thread starts its context only once every CPU thread is
-    // busy or a tile is drawn at a scale.
-    SetHostOnlyVariable("WEBKIT_SKIA_HYBRID_PAINTING_MODE_STRATEGY", "CPUAffineRendering");
+    // The GPU composites the page's layers, and the engine's CPU painting
+    // threads paint their tiles. By default it paints them on GPU painting
+    // threads (two from four cores up), each with a GL context and a GPU
+    // cache of its own; the page's tiles are text, flat colours and a few
+    // gradients, which the CPU threads paint well, and the web process then
+    // holds only the compositor's context.
+    SetHostOnlyVariable("WEBKIT_SKIA_GPU_PAINTING_THREADS", "0");
     return;
   }
   SetHostOnlyVariable("WEBKIT_DISABLE_DMABUF_RENDERER", "1");

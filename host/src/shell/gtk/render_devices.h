@@ -33,9 +33,9 @@ void KeepEngineCompositing();
 // process, the web process paints with the CPU, and GDK sets up no GL for
 // the display (which would load the rasteriser at start). These are the host's
 // own variables (core/host_environment.h); one the user set stands.
-// Elsewhere the page is composited on the GPU as the engine chooses, and its
-// tiles go to the engine's CPU painting threads before its GPU painting
-// threads (another host-only variable). Before gtk_init and before any other
+// Elsewhere the GPU composites the page's layers as the engine chooses, and
+// the engine's CPU painting threads paint their tiles, with no GPU painting
+// thread (another host-only variable). Before gtk_init and before any other
 // thread runs.
 void PrepareRenderingOfThisMachine();
 

@@ -65,9 +65,8 @@ std::array<int, 3> PixelAt(cairo_surface_t* image, std::ptrdiff_t x, std::ptrdif
 // What the host sets where only software renders, and where a GPU may.
 const char* const kRenderingVariables[] = {"WEBKIT_DISABLE_DMABUF_RENDERER",
                                            "WEBKIT_SKIA_ENABLE_CPU_RENDERING", "GDK_GL"};
-constexpr char kPaintingOrderVariable[] = "WEBKIT_SKIA_HYBRID_PAINTING_MODE_STRATEGY";
-constexpr char kPaintingOrderEntry[] =
-    "\nWEBKIT_SKIA_HYBRID_PAINTING_MODE_STRATEGY=CPUAffineRendering\n";
+constexpr char kGpuPaintingVariable[] = "WEBKIT_SKIA_GPU_PAINTING_THREADS";
+constexpr char kNoGpuPaintingEntry[] = "\nWEBKIT_SKIA_GPU_PAINTING_THREADS=0\n";
 
 // A page red at its top and blue at its bottom, and whether three channels
 // read at its top and bottom show it.
@@ -162,7 +161,7 @@ TEST(RenderingOfThisMachineTest, SoftwareOnlyMachinesPaintOnTheCpuAndStillShowTh
   for (const char* name : kRenderingVariables) {
     ASSERT_EQ(g_getenv(name), nullptr) << name << " is set by the test's caller";
   }
-  ASSERT_EQ(g_getenv(kPaintingOrderVariable), nullptr) << "set by the test's caller";
+  ASSERT_EQ(g_getenv(kGpuPaintingVariable), nullptr) << "set by the test's caller";
   gtk::PrepareRenderingOfThisMachine();
   ASSERT_TRUE(gtk_init_check(nullptr, nullptr));
   ShownView shown;
@@ -200,22 +199,22 @@ TEST(RenderingOfThisMachineTest, SoftwareOnlyMachinesPaintOnTheCpuAndStillShowTh
     EXPECT_NE(web_environment.find("\nWEBKIT_DISABLE_DMABUF_RENDERER=1\n"), std::string::npos);
     // GDK set up no GLX for the display: its vendor library was never loaded.
     EXPECT_FALSE(MapsLibrary("libGLX_mesa"));
-    // Without layers there are no tiles to hand out.
-    EXPECT_EQ(web_environment.find(kPaintingOrderEntry), std::string::npos);
+    // Without layers there are no tiles, and no painting threads.
+    EXPECT_EQ(web_environment.find(kNoGpuPaintingEntry), std::string::npos);
   } else {
     for (const char* name : kRenderingVariables) {
       EXPECT_EQ(g_getenv(name), nullptr) << name;
       EXPECT_EQ(web_environment.find(std::string("\n") + name + "="), std::string::npos) << name;
     }
-    EXPECT_NE(web_environment.find(kPaintingOrderEntry), std::string::npos);
+    EXPECT_NE(web_environment.find(kNoGpuPaintingEntry), std::string::npos);
   }
 }
 
 // What is wrong with a host built to keep the engine's compositing, as the
 // process that calls it shows it; "" when nothing is. It keeps the engine's
-// acceleration policy and none of the software-only variables, hands the
-// page's tiles to the CPU painting threads first, and the screen shows the
-// page through the engine's layers.
+// acceleration policy and none of the software-only variables, paints the
+// page's tiles with no GPU painting thread, and the screen shows the page
+// through the engine's layers.
 std::string KeptEngineCompositingFaults() {
   std::string faults;
   const auto fault = [&faults](const std::string& what) { faults += what + "\n"; };
@@ -227,8 +226,8 @@ std::string KeptEngineCompositingFaults() {
       fault(std::string(name) + " is set");
     }
   }
-  if (g_strcmp0(g_getenv(kPaintingOrderVariable), "CPUAffineRendering") != 0) {
-    fault("the tiles do not go to the CPU painting threads first");
+  if (g_strcmp0(g_getenv(kGpuPaintingVariable), "0") != 0) {
+    fault("GPU painting threads may paint the tiles");
   }
   if (!gtk_init_check(nullptr, nullptr)) {
     return faults + "no display\n";
@@ -247,8 +246,13 @@ std::string KeptEngineCompositingFaults() {
     fault("the screen never showed the page");
   }
   const std::string web_environment = WebProcessFile("environ");
-  if (web_environment.find(kPaintingOrderEntry) == std::string::npos) {
-    fault("the web process did not get the painting order");
+  if (web_environment.find(kNoGpuPaintingEntry) == std::string::npos) {
+    fault("the web process was not told to start no GPU painting thread");
+  }
+  for (const std::string& thread : WebProcessThreadNames()) {
+    if (thread.rfind("SkiaGPU", 0) == 0) {
+      fault("the web process runs a GPU painting thread: " + thread);
+    }
   }
   for (const char* name : kRenderingVariables) {
     if (web_environment.find(std::string("\n") + name + "=") != std::string::npos) {
@@ -260,7 +264,7 @@ std::string KeptEngineCompositingFaults() {
 
 // In a child process, where the survey has not run yet: on this machine,
 // whatever its devices, the page is then composited as on a machine with a GPU.
-TEST(RenderingOfThisMachineTest, KeptEngineCompositingPaintsOnTheCpuFirstAndShowsThePage) {
+TEST(RenderingOfThisMachineTest, KeptEngineCompositingPaintsTilesOnTheCpuAndShowsThePage) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
@@ -268,7 +272,7 @@ TEST(RenderingOfThisMachineTest, KeptEngineCompositingPaintsOnTheCpuFirstAndShow
         for (const char* name : kRenderingVariables) {
           g_unsetenv(name);
         }
-        g_unsetenv(kPaintingOrderVariable);
+        g_unsetenv(kGpuPaintingVariable);
         gtk::KeepEngineCompositing();
         gtk::PrepareRenderingOfThisMachine();
         const std::string faults = KeptEngineCompositingFaults();
