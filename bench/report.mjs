@@ -188,10 +188,10 @@ function memoryFigure(startup) {
   });
 }
 
-// Figure 6b: the host painting as the engine chooses (as on a machine with a
-// GPU), beside the probed host that paints as this machine's devices decide.
+// Figure 6b: the host composited as on a machine with a GPU, beside the probed
+// host that paints as this machine's devices decide.
 function gpuMemoryFigure(startup) {
-  const name = "Memory of the process tree with the engine's own painting (as with a GPU), host / baseline";
+  const name = 'Memory of the process tree composited as with a GPU, host / baseline';
   const budget = 'PSS ratio ≤ 0.90';
   const error = enoughRuns(startup, ['enginePainting', 'probed', 'baseline']);
   if (error) return figure('6b', name, { budget, error });

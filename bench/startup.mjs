@@ -43,8 +43,8 @@ const SUBJECTS = [
   { name: 'baseline', argv: () => [resolve(options.baseline), resolve(options.page)] },
   chromiumApp,
   ...(options.probed ? [{ name: 'probed', argv: () => [resolve(options.probed)], timeline: true }] : []),
-  // The probed host built to paint as the engine chooses: what a machine
-  // with a GPU gets.
+  // The probed host built to composite as on a machine with a GPU: what such
+  // a machine gets.
   ...(options['engine-painting']
     ? [{ name: 'enginePainting', argv: () => [resolve(options['engine-painting'])] }]
     : []),

@@ -20,7 +20,7 @@ struct AppContext {
   // WebKitWebDriver may drive the main window: only in a build made to
   // accept automation, and only when the launch asked for it.
   bool automation = false;
-  // Paint as the engine chooses, whatever the machine's rendering devices:
+  // Composite as on a machine with a GPU, whatever its rendering devices:
   // only in a host built for the benchmarks (KEEP_ENGINE_PAINTING), which
   // measures what a machine with a GPU gets on one without.
   bool keep_engine_painting = false;
