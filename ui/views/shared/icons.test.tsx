@@ -40,6 +40,51 @@ describe('stamped icons', () => {
     expect(holder.querySelector('svg')?.getAttribute('aria-hidden')).toBe('true');
   });
 
+  it('keep one copy of their shapes when only the class changes', async () => {
+    function Spinner() {
+      const [spinning, setSpinning] = useState(false);
+      return (
+        <button type="button" onClick={() => setSpinning((s) => !s)}>
+          <icons.RefreshCw class={spinning ? 'size-4 animate-spin' : 'size-4'} />
+        </button>
+      );
+    }
+    const holder = root();
+    render(<Spinner />, holder);
+    const button = holder.querySelector('button');
+    const svg = button?.querySelector('svg');
+    const shapes = Array.from(svg?.childNodes ?? []);
+    expect(shapes.length).toBeGreaterThan(0);
+    for (const [cls, turn] of [
+      ['size-4 animate-spin', 1],
+      ['size-4', 2],
+    ] as const) {
+      button?.click();
+      await new Promise((resolve) => setTimeout(resolve, 0));
+      // The same element and the same shape nodes, neither dropped nor added twice.
+      expect(button?.querySelector('svg'), `turn ${turn}`).toBe(svg);
+      expect(Array.from(svg?.childNodes ?? []), `turn ${turn}`).toEqual(shapes);
+      expect(button?.innerHTML, `turn ${turn}`).toBe(drawnBy(lucide.RefreshCw, cls));
+    }
+  });
+
+  it('give every use shapes of its own', () => {
+    const holder = root();
+    render(
+      <p>
+        <icons.Copy />
+        <icons.Copy />
+      </p>,
+      holder,
+    );
+    const [first, second] = Array.from(holder.querySelectorAll('svg'));
+    first.firstElementChild?.setAttribute('data-changed', '');
+    first.firstElementChild?.remove();
+    expect(second.innerHTML).toBe(drawnBy(lucide.Copy).replace(/^<svg [^>]+>|<\/svg>$/g, ''));
+    // A later use copies the first drawing, not the changed one.
+    expect(drawnBy(icons.Copy)).toBe(drawnBy(lucide.Copy));
+  });
+
   it('follow a change of icon and of class', async () => {
     function Toggle() {
       const [done, setDone] = useState(false);

@@ -7,7 +7,9 @@
 // draws dozens of them; the sidebar's draw again on every change of view.
 // Here lucide draws each icon once, the first time it is needed, and every
 // use after that stamps the same markup: one element whose attributes are
-// lucide's and whose paths the engine's own parser builds.
+// lucide's, holding a copy of the paths of that first drawing. Copying the
+// nodes is cheaper than parsing the markup again for every use, and a view
+// of download rows stamps two dozen icons as it opens.
 import { h, render, type FunctionComponent } from 'preact';
 import * as lucide from 'lucide-preact';
 import type { LucideIcon } from 'lucide-preact';
@@ -18,13 +20,13 @@ export type Icon = FunctionComponent<{ class?: string }>;
 interface Drawn {
   /** The svg element's attributes, in lucide's order; its class is lucide's: "lucide lucide-download". */
   attributes: Record<string, string>;
-  /** The paths and shapes inside the svg element. */
-  markup: string;
+  /** The paths and shapes inside the svg element, which each use copies. */
+  shapes: DocumentFragment;
 }
 
-// Draws the icon with lucide into an element outside the document and reads
-// it back. The markup comes from the icon data compiled into the page, never
-// from outside input.
+// Draws the icon with lucide into an element outside the document and keeps
+// a copy of its attributes and shapes. They come from the icon data compiled
+// into the page, never from outside input.
 function draw(icon: LucideIcon): Drawn {
   const holder = document.createElement('div');
   render(h(icon, {}), holder);
@@ -32,19 +34,26 @@ function draw(icon: LucideIcon): Drawn {
   if (!svg) throw new Error('lucide drew no icon');
   const attributes: Record<string, string> = {};
   for (const { name, value } of Array.from(svg.attributes)) attributes[name] = value;
-  const drawn = { attributes, markup: svg.innerHTML };
+  const shapes = document.createDocumentFragment();
+  for (const shape of Array.from(svg.childNodes)) shapes.append(shape.cloneNode(true));
   render(null, holder);
-  return drawn;
+  return { attributes, shapes };
 }
 
 function stamped(icon: LucideIcon): Icon {
   let drawn: Drawn | undefined;
+  // Called with each new svg element as it is mounted: the render leaves the
+  // element's children alone (it gives it none), so the copy stays for the
+  // element's life, through changes of class.
+  const addShapes = (svg: SVGSVGElement | null) => {
+    if (svg && drawn && !svg.hasChildNodes()) svg.append(drawn.shapes.cloneNode(true));
+  };
   const Stamped: Icon = ({ class: extra }) => {
     drawn ??= draw(icon);
     return h('svg', {
       ...drawn.attributes,
       class: extra ? `${drawn.attributes.class} ${extra}` : drawn.attributes.class,
-      dangerouslySetInnerHTML: { __html: drawn.markup },
+      ref: addShapes,
     });
   };
   Stamped.displayName = icon.displayName;
