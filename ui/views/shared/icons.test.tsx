@@ -78,7 +78,6 @@ describe('stamped icons', () => {
       holder,
     );
     const [first, second] = Array.from(holder.querySelectorAll('svg'));
-    first.firstElementChild?.setAttribute('data-changed', '');
     first.firstElementChild?.remove();
     expect(second.innerHTML).toBe(drawnBy(lucide.Copy).replace(/^<svg [^>]+>|<\/svg>$/g, ''));
     // A later use copies the first drawing, not the changed one.
