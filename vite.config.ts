@@ -52,7 +52,7 @@ export default defineConfig({
   },
   test: {
     root: '.',
-    include: ['ui/**/*.test.{ts,tsx}', 'tools/**/*.test.{ts,mjs}'],
+    include: ['ui/**/*.test.{ts,tsx}', 'tools/**/*.test.{ts,mjs}', 'bench/**/*.test.mjs'],
     environment: 'happy-dom',
     setupFiles: ['ui/testSetup.ts'],
     // A cap for a loaded machine, not a speed check: no test is about time.

@@ -7,31 +7,37 @@
 //   into the search field and takes them back (50 keystrokes a run); each
 //   sample runs from the field's input event to the first frame whose grid
 //   holds the cards the text leaves.
+// A sample ends when that frame is on the screen, as
+// bench/frame_watch/frame_watch.cc sees it on the X server (`presentedMs`);
+// the probe's own instant after the page's work on the frame is kept beside
+// it (`ms`).
 // Each program starts its clicks or keystrokes once its process tree has
 // settled after start-up. Runs alternate between the programs; every run has its own X server and
 // fresh data folders. Run it in a private network namespace: it listens on
 // localhost:4000 and 4173.
 //
-// node bench/interaction.mjs --probed EXE --page DIR --policy FILE --out FILE [--runs N]
+// node bench/interaction.mjs --probed EXE --frame-watch EXE --page DIR --policy FILE --out FILE [--runs N]
 import { writeFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { parseArgs } from 'node:util';
 import { manyProjects, searchShows } from './lib/many-projects.mjs';
 import { quietTree } from './lib/process-tree.mjs';
 import { inSession } from './lib/session.mjs';
-import { median, percentile } from './lib/stats.mjs';
+import { median, percentile, sleep } from './lib/stats.mjs';
+import { parseFrames, withPresented } from './lib/presented.mjs';
 import { chromiumApp, servePage } from './lib/chromium-app.mjs';
 
 const { values: options } = parseArgs({
   options: {
     probed: { type: 'string' },
+    'frame-watch': { type: 'string' },
     page: { type: 'string' },
     policy: { type: 'string' },
     out: { type: 'string' },
     runs: { type: 'string', default: '3' },
   },
 });
-for (const name of ['probed', 'page', 'policy', 'out']) {
+for (const name of ['probed', 'frame-watch', 'page', 'policy', 'out']) {
   if (!options[name]) throw new Error(`--${name} is required`);
 }
 const RUNS = Number(options.runs);
@@ -42,7 +48,13 @@ const WORDS = ['ledger', 'tide', 'gtk', 'sync', 'rust', 'quay'];
 const WAIT_MS = 60_000;
 const ORDER_WAIT_MS = 300_000;
 
-const SUBJECTS = [{ name: 'host', argv: () => [resolve(options.probed)] }, chromiumApp];
+const watchFrames = resolve(options['frame-watch']);
+const SUBJECTS = [{ name: 'host', argv: () => [resolve(options.probed)] }, chromiumApp].map((subject) => ({
+  ...subject,
+  watchFrames,
+}));
+// How long the last frames may take to be seen on the screen after the page reported them.
+const PRESENTED_WAIT_MS = 10_000;
 
 /** Each keystroke's field text and the number of cards it leaves. */
 function typingOrder() {
@@ -56,20 +68,30 @@ function typingOrder() {
 }
 
 const KEYSTROKES = typingOrder();
-const p95Of = (samples) =>
+const p95Of = (samples, key = 'presentedMs') =>
   percentile(
-    samples.map((s) => s.ms),
+    samples.map((s) => s[key]),
     95,
   );
 
-// Gives the page an order and returns the samples of its report.
-async function timed(listener, report, order) {
+// Gives the page an order and returns the samples of its report, each with
+// the instant its frame was seen on the screen.
+async function timed({ listener, run }, report, order) {
   listener.reports.delete(report);
   listener.order(order);
   await listener.waitFor((l) => l.reports.has(report), ORDER_WAIT_MS);
   const done = JSON.parse(listener.reports.get(report));
   if (!done.ok) throw new Error(`${report}: ${done.error}`);
-  return done.samples;
+  const presented = () => withPresented(done.samples, parseFrames(run.framesText()));
+  const deadline = Date.now() + PRESENTED_WAIT_MS;
+  let samples = presented();
+  while (samples.some((s) => s.presentedMs === null) && Date.now() < deadline) {
+    await sleep(20);
+    samples = presented();
+  }
+  const unseen = samples.findIndex((s) => s.presentedMs === null);
+  if (unseen >= 0) throw new Error(`${report}: the frame of sample ${unseen + 1} was not seen on the screen`);
+  return samples;
 }
 
 // One run of one program: the switches on the demo data, then, in a fresh
@@ -85,11 +107,11 @@ async function runOnce(subject) {
   };
   const switches = await inSession(subject, async (session) => {
     await started(session);
-    return { samples: await timed(session.listener, '/bench/switches-done', { switches: SWITCHES }) };
+    return { samples: await timed(session, '/bench/switches-done', { switches: SWITCHES }) };
   });
   const typing = await inSession({ ...subject, projects: PROJECTS }, async (session) => {
     await started(session);
-    return { samples: await timed(session.listener, '/bench/keystrokes-done', { keystrokes: KEYSTROKES }) };
+    return { samples: await timed(session, '/bench/keystrokes-done', { keystrokes: KEYSTROKES }) };
   });
   return { switches, typing };
 }
@@ -98,13 +120,16 @@ function summary(runs, key) {
   const good = runs.map((run) => run[key]).filter((r) => r.error === undefined);
   const errors = runs.map((run) => run[key].error).filter(Boolean);
   if (good.length === 0) return { successful: 0, errors };
-  const all = good.flatMap((r) => r.samples.map((s) => s.ms));
+  const all = good.flatMap((r) => r.samples.map((s) => s.presentedMs));
+  const inPage = good.flatMap((r) => r.samples.map((s) => s.ms));
   return {
     successful: good.length,
     samples: all.length,
     p50Ms: median(all),
     p95Ms: percentile(all, 95),
     runP95Ms: good.map((r) => p95Of(r.samples)),
+    inPageP50Ms: median(inPage),
+    inPageP95Ms: percentile(inPage, 95),
     errors,
     runs: good,
   };
@@ -118,7 +143,8 @@ try {
     for (const subject of order) {
       const result = await runOnce(subject);
       runs[subject.name].push(result);
-      const shown = (r) => r.error ?? `p95 ${p95Of(r.samples).toFixed(1)} ms`;
+      const shown = (r) =>
+        r.error ?? `p95 ${p95Of(r.samples).toFixed(1)} ms (in the page ${p95Of(r.samples, 'ms').toFixed(1)} ms)`;
       console.error(
         `interaction: round ${round + 1}/${RUNS} ${subject.name}: switch ${shown(result.switches)}, search ${shown(result.typing)}`,
       );

@@ -367,7 +367,9 @@ function floodFigure(flood) {
   });
 }
 
-// Figures 14 and 15: the host's latency against Chromium's, same page, same run.
+// Figures 14 and 15: the host's latency against Chromium's, same page, same
+// run, each sample until its frame was on the screen; the probe's instant
+// after the page's own work on that frame is reported beside it.
 function latencyFigure(id, name, interaction, key, extraBudgetMs) {
   const budget = `host p95 ≤ 1.0× Chromium's p95${extraBudgetMs ? ` and ≤ ${extraBudgetMs} ms` : ''}`;
   if (interaction.error) return figure(id, name, { budget, error: interaction.error });
@@ -387,7 +389,8 @@ function latencyFigure(id, name, interaction, key, extraBudgetMs) {
     shown:
       `${ratio(value)} (p95 ${ms(host.p95Ms)} vs ${ms(chromium.p95Ms)}; p50 ${host.p50Ms.toFixed(1)} ms vs ` +
       `${chromium.p50Ms.toFixed(1)} ms; ${host.samples} and ${chromium.samples} samples; each run's p95: host ` +
-      `${spread(host.runP95Ms)}, Chromium ${spread(chromium.runP95Ms)} ms)`,
+      `${spread(host.runP95Ms)}, Chromium ${spread(chromium.runP95Ms)} ms; in the page, p95 ` +
+      `${ms(host.inPageP95Ms)} vs ${ms(chromium.inPageP95Ms)})`,
     budget,
     pass,
     detail: { host, chromium },
@@ -415,13 +418,13 @@ const figures = [
   resumeFigure(download),
   latencyFigure(
     14,
-    'View switch: a sidebar click to the view drawn with its data, host / Chromium --app',
+    'View switch: a sidebar click to the view with its data on the screen, host / Chromium --app',
     interaction,
     'switches',
   ),
   latencyFigure(
     15,
-    'Search: a keystroke to the filtered grid of 100 projects, host / Chromium --app',
+    'Search: a keystroke to the filtered grid of 100 projects on the screen, host / Chromium --app',
     interaction,
     'typing',
     50,

@@ -8,6 +8,7 @@ import { fileURLToPath } from 'node:url';
 
 const EXEC_STAMPED = fileURLToPath(new URL('./exec-stamped', import.meta.url));
 const WATCH_MAPS = fileURLToPath(new URL('./watch-maps', import.meta.url));
+const WATCH_FRAMES = fileURLToPath(new URL('./watch-frames', import.meta.url));
 // -noreset: a server that resets when its last client leaves drops the
 // connections that arrive meanwhile, as a program starts beside short probes.
 const SCREEN = '-screen 0 1920x1080x24 -nolisten tcp -noreset';
@@ -16,17 +17,23 @@ import { sleep } from './stats.mjs';
 
 /**
  * Starts argv under xvfb-run and a private session bus with the given
- * environment; the program's output goes to <workDir>/output.log. Returns { started, stop, mapsMs }: `started`
+ * environment; the program's output goes to <workDir>/output.log. Returns { started, stop, mapsMs, framesText }: `started`
  * resolves to { pid, execAtMs } (the program's pid and the wall-clock instant
  * of its exec) and `stop()` ends the program, its helpers and its X server.
  * With watchMaps, `mapsMs()` lists the wall-clock instants at which top-level
- * windows were mapped so far.
+ * windows were mapped so far. With watchFrames (the path of the frame_watch
+ * executable), `framesText()` is what it has noted so far of the frames on the
+ * screen (see bench/lib/presented.mjs).
  */
-export function launchUnderXvfb({ argv, env, workDir, watchMaps = false }) {
+export function launchUnderXvfb({ argv, env, workDir, watchMaps = false, watchFrames = null }) {
   const stampFile = join(workDir, 'exec.stamp');
   const mapsFile = join(workDir, 'maps.txt');
+  const framesFile = join(workDir, 'frames.txt');
   const log = openSync(join(workDir, 'output.log'), 'a');
-  const watcher = watchMaps ? [WATCH_MAPS, mapsFile] : [];
+  const watcher = [
+    ...(watchMaps ? [WATCH_MAPS, mapsFile] : []),
+    ...(watchFrames ? [WATCH_FRAMES, watchFrames, framesFile] : []),
+  ];
   // A session bus of its own, which ends with it: without one, GLib would
   // start a bus for the program that outlives the run.
   const session = ['dbus-run-session', '--', 'xvfb-run', '-a', '-s', SCREEN];
@@ -97,5 +104,13 @@ export function launchUnderXvfb({ argv, env, workDir, watchMaps = false }) {
     }
   }
 
-  return { started: readStamp(), stop, mapsMs };
+  function framesText() {
+    try {
+      return readFileSync(framesFile, 'utf8');
+    } catch {
+      return '';
+    }
+  }
+
+  return { started: readStamp(), stop, mapsMs, framesText };
 }

@@ -13,7 +13,7 @@ import { launchUnderXvfb } from './launch.mjs';
  * and the listener and removes the work folder, unless keep is true (to look
  * at a failed run).
  */
-export async function openSession({ name, argv, watchMaps = false, projects }) {
+export async function openSession({ name, argv, watchMaps = false, watchFrames = null, projects }) {
   const workDir = mkdtempSync(join(tmpdir(), `av-bench-${name}-`));
   const listener = await startApiListener({ messagesFile: join(workDir, 'messages.jsonl'), projects });
   const env = {
@@ -21,7 +21,7 @@ export async function openSession({ name, argv, watchMaps = false, projects }) {
     XDG_DATA_HOME: join(workDir, 'data'),
     XDG_CACHE_HOME: join(workDir, 'cache'),
   };
-  const run = launchUnderXvfb({ argv: argv(workDir), env, workDir, watchMaps });
+  const run = launchUnderXvfb({ argv: argv(workDir), env, workDir, watchMaps, watchFrames });
   async function close(keep) {
     await run.stop();
     await listener.close();

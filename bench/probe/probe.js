@@ -49,29 +49,61 @@
     });
   }
 
+  // A square in the top left corner whose colour names each timed frame, so
+  // that bench/frame_watch/frame_watch.cc can tell when that frame reached
+  // the screen: in Chromium other threads and processes raster and show a
+  // frame after the page's own work on it is done. Each channel is full or
+  // off; tags 1 to 6 in turn (7, white, and 0, black, name nothing). Magenta
+  // (5) is the first, which the watcher looks for.
+  const TAGS = 6;
+  let tagSquare = null;
+  let frames = 0;
+  function placeTagSquare() {
+    tagSquare = document.createElement('div');
+    tagSquare.setAttribute('aria-hidden', 'true');
+    tagSquare.style.cssText =
+      'position:fixed;left:0;top:0;width:6px;height:6px;z-index:2147483647;pointer-events:none;background:#f0f';
+    document.documentElement.append(tagSquare);
+  }
+  function tagFrame() {
+    frames += 1;
+    const tag = 1 + (frames % TAGS);
+    tagSquare.style.background = `rgb(${tag & 1 ? 255 : 0},${tag & 2 ? 255 : 0},${tag & 4 ? 255 : 0})`;
+    return { frameTag: tag, frameWallMs: wall() };
+  }
+
   // Resolves once a frame has been drawn, with what `shows()` held for the
-  // state that frame painted (read in its animation callback) and the instant
-  // after it: a task queued from the callback runs after the frame's style,
-  // layout and paint.
+  // state that frame painted (read in its animation callback), the tag and
+  // callback instant of a frame that showed it, and the instant after it: a task
+  // queued from the callback runs after the page's style, layout and paint of
+  // the frame.
   const nextFrame = (shows) =>
     new Promise((resolve) => {
       requestAnimationFrame(() => {
         const shown = shows();
+        // Only a frame that shows what is waited for changes the square: a
+        // change in every frame would make each of them a frame to draw.
+        const tag = shown ? tagFrame() : {};
         const channel = new MessageChannel();
-        channel.port1.onmessage = () => resolve({ shown, atMs: performance.now() });
+        channel.port1.onmessage = () => resolve({ shown, atMs: performance.now(), ...tag });
         channel.port2.postMessage(0);
       });
     });
 
-  // The first frame after `startedMs` that shows `shows()`, in ms after it;
-  // with `steady`, only if the frame after it shows it too (a view that
-  // flashes its content before a loading line does not count as shown).
-  async function frameShowing(startedMs, shows, steady) {
-    let shownAtMs = null;
+  // The first frame after the start that shows `shows()`: { ms } after the
+  // start, with the frame's tag and callback instant and the start's wall
+  // clock instant (for bench/lib/presented.mjs). With `steady`, only if the
+  // frame after it shows it too (a view that flashes its content before a
+  // loading line does not count as shown).
+  async function frameShowing(startedMs, startWallMs, shows, steady) {
+    let first = null;
     for (;;) {
       const frame = await nextFrame(shows);
-      if (frame.shown && (!steady || shownAtMs !== null)) return (shownAtMs ?? frame.atMs) - startedMs;
-      shownAtMs = frame.shown ? frame.atMs : null;
+      if (frame.shown && (!steady || first !== null)) {
+        const { atMs, frameTag, frameWallMs } = first ?? frame;
+        return { ms: atMs - startedMs, startWallMs, frameTag, frameWallMs };
+      }
+      first = frame.shown ? frame : null;
       if (frame.atMs - startedMs > VIEW_WAIT_MS) throw new Error(`not shown within ${VIEW_WAIT_MS} ms`);
     }
   }
@@ -93,10 +125,11 @@
       const link = links[at];
       const before = title();
       const startedMs = performance.now();
+      const startWallMs = wall();
       link.click();
       const shows = () =>
         link.getAttribute('aria-current') === 'page' && !busy() && title() !== '' && title() !== before;
-      samples.push({ view: link.getAttribute('href'), ms: await frameShowing(startedMs, shows, true) });
+      samples.push({ view: link.getAttribute('href'), ...(await frameShowing(startedMs, startWallMs, shows, true)) });
     }
     return samples;
   }
@@ -112,7 +145,7 @@
     const projects = sidebarLinks().find((link) => link.getAttribute('href') === '#/projects');
     if (!projects) throw new Error('no sidebar entry for #/projects');
     projects.click();
-    await frameShowing(performance.now(), () => !busy() && cardCount() === allCards, true);
+    await frameShowing(performance.now(), wall(), () => !busy() && cardCount() === allCards, true);
     const field = /** @type {HTMLInputElement | null} */ (document.querySelector('main input[type=search]'));
     if (!field) throw new Error('no search field');
     field.focus();
@@ -120,6 +153,7 @@
     for (const step of steps) {
       const deleting = step.text.length < field.value.length;
       const startedMs = performance.now();
+      const startWallMs = wall();
       field.value = step.text;
       field.dispatchEvent(
         new InputEvent('input', {
@@ -131,7 +165,7 @@
       samples.push({
         text: step.text,
         cards: step.cards,
-        ms: await frameShowing(startedMs, () => cardCount() === step.cards, false),
+        ...(await frameShowing(startedMs, startWallMs, () => cardCount() === step.cards, false)),
       });
     }
     return samples;
@@ -162,6 +196,7 @@
   }
 
   function report() {
+    placeTagSquare();
     const nav = /** @type {PerformanceNavigationTiming | undefined} */ (performance.getEntriesByType('navigation')[0]);
     const script = /** @type {PerformanceResourceTiming[]} */ (performance.getEntriesByType('resource')).find(
       (entry) => entry.initiatorType === 'script' && !entry.name.endsWith('/probe.js'),
