@@ -35,7 +35,7 @@ import urllib.request
 
 from accessible import application_of, walk  # before pyatspi: it waits for the buses
 import pyatspi
-from desktop import Host, WindowManager, check, run, run_test, wait_for, work_folder
+from desktop import Host, TestFailure, WindowManager, check, run, run_test, wait_for, work_folder
 from downloads_ui_test import downloads_home, release_files, remember_downloads
 from page_user_test import NAV, settled, start_api
 
@@ -259,12 +259,22 @@ class Session:
         """Waits until the view titled `title` has loaded all it shows and is
         drawn; returns its items. How many level-1 headings it has is for the
         checks to say, not for the wait."""
+        seen = {}
+
         def ready():
             items = self.items()
-            loading = any("Loading…" in item.text for item in items)
-            arrived = any(name.startswith(title) for name in level_one_names(items))
-            return arrived and not loading and also(items)
-        wait_for(what or f"the {title} view", ready, seconds=WAIT)
+            seen.update(items=len(items), headings=level_one_names(items),
+                        loading=[item.text for item in items if "Loading…" in item.text])
+            arrived = any(name.startswith(title) for name in seen["headings"])
+            return arrived and not seen["loading"] and also(items)
+        try:
+            wait_for(what or f"the {title} view", ready, seconds=WAIT)
+        except TestFailure as failure:
+            # Whether the view never came or a part of it stayed loading tells
+            # a starved machine from a page that lost an answer.
+            raise TestFailure(f"{failure}; the last tree read had {seen.get('items', 0)} items, "
+                              f"level-1 headings {seen.get('headings')}, "
+                              f"loading lines {seen.get('loading')}") from None
         self.settle()
         return self.items()
 
