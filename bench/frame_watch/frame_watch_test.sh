@@ -62,7 +62,8 @@ paint '#000000'
 # Once the square is lost, any tag is looked for again.
 paint '#00ffff'
 wait_until "cyan (tag 6)" has_tag 6
-tail -n +"$((lines + 1))" "$out" | grep -qv ' 6$' && fail "a colour that is no tag was noted"
+# (A late damage of the red may still be noted as red.)
+tail -n +"$((lines + 1))" "$out" | grep -qvE ' (1|6)$' && fail "a colour that is no tag was noted"
 
 end_ms=$(date +%s%3N)
 awk -v start="$start_ms" -v end="$end_ms" '
