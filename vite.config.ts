@@ -4,6 +4,7 @@ import preact from '@preact/preset-vite';
 import tailwindcss from '@tailwindcss/vite';
 import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
+import { withoutUniversalPseudoResets } from './tools/page-build/pseudoResets.ts';
 
 // The host compiles whatever lands in the output folder into its executable,
 // so the build must produce exactly index.html, one script and one style sheet.
@@ -29,10 +30,26 @@ function productFactsInHtml(): Plugin {
   };
 }
 
+// The built style sheet's universal rules style elements only, not a ::before
+// and an ::after of each one (see tools/page-build/pseudoResets.ts). It runs
+// on what the style sheet's compiler makes of ui/styles, before the build
+// minifies it for its targets.
+function universalRulesForElementsOnly(): Plugin {
+  return {
+    name: 'universal-rules-for-elements-only',
+    apply: 'build',
+    enforce: 'pre',
+    transform: {
+      filter: { id: /\.css$/ },
+      handler: (code, id) => ({ code: withoutUniversalPseudoResets(code, id), map: null }),
+    },
+  };
+}
+
 export default defineConfig({
   root: 'ui',
   publicDir: false,
-  plugins: [preact(), tailwindcss(), productFactsInHtml()],
+  plugins: [preact(), tailwindcss(), productFactsInHtml(), universalRulesForElementsOnly()],
   define: {
     __DEFAULT_API_BASE__: JSON.stringify(DEFAULT_API_BASE),
   },

@@ -175,3 +175,26 @@ test('placeholder initials: white at 80 % on the dark art, at least 3:1 on every
     }
   }
 });
+
+// A universal rule that also names ::before and ::after makes the engine work
+// out both pseudo-elements for every element it styles, though only a rule
+// with content draws one: the build keeps such rules to the elements.
+test("the style sheet's universal rules style no element's ::before or ::after", async (ctx) => {
+  const page = await ctx.newPage();
+  await page.goto(ctx.url('/projects'));
+  await page.locator('main article').first().waitFor();
+  const reaching = await page.evaluate(() => {
+    const found = [];
+    const visit = (rules) => {
+      for (const rule of rules) {
+        if ('cssRules' in rule) visit(rule.cssRules);
+        if (!(rule instanceof CSSStyleRule) || rule.style.getPropertyValue('content')) continue;
+        const list = rule.selectorText.split(',').map((s) => s.trim());
+        if (list.includes('*') && list.some((s) => /^\*?::?(before|after)$/.test(s))) found.push(rule.selectorText);
+      }
+    };
+    for (const sheet of document.styleSheets) visit(sheet.cssRules);
+    return found;
+  });
+  assert.deepEqual(reaching, []);
+});

@@ -101,6 +101,23 @@ test('projects: selecting, replacing and closing the detail steps through the hi
   assert.equal(await panel.count(), 0);
 });
 
+test("projects: a click on a card's cover opens its project, through the title's layer stretched over the card", async (ctx) => {
+  const page = await openView(ctx, '/projects');
+  const { title, x, y } = await page.evaluate(() => {
+    const card = document.querySelector('main article');
+    const cover = card.firstElementChild.getBoundingClientRect();
+    return {
+      title: card.querySelector('h3').textContent,
+      x: cover.left + cover.width / 2,
+      y: cover.top + cover.height / 2,
+    };
+  });
+  await page.mouse.click(x, y);
+  const panel = page.getByRole('complementary', { name: 'Project details' });
+  await eventually(async () => assert.equal(await panel.locator('h2').first().innerText(), title));
+  assert.match(page.url(), /#\/projects\?slug=[a-z0-9-]+$/);
+});
+
 test('projects: an unknown slug shows the error card in the panel, which still closes', async (ctx) => {
   const page = await openView(ctx, '/projects?slug=no-such-project');
   const panel = page.getByRole('complementary', { name: 'Project details' });

@@ -205,13 +205,13 @@ export class HostPage {
     this.keyboard = {
       press: (combo) => this.act(() => this.session.command('POST', '/actions', { actions: keyActions(combo) })),
     };
+    const pointer = (...actions) =>
+      this.session.command('POST', '/actions', { actions: [{ type: 'pointer', id: 'mouse', actions }] });
+    const to = (x, y) => ({ type: 'pointerMove', x: Math.round(x), y: Math.round(y) });
     this.mouse = {
-      move: (x, y) =>
-        this.session.command('POST', '/actions', {
-          actions: [
-            { type: 'pointer', id: 'mouse', actions: [{ type: 'pointerMove', x: Math.round(x), y: Math.round(y) }] },
-          ],
-        }),
+      move: (x, y) => pointer(to(x, y)),
+      click: (x, y) =>
+        this.act(() => pointer(to(x, y), { type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 })),
     };
   }
 
