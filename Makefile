@@ -5,7 +5,8 @@ SHELL := /bin/bash
 
 NODE_STAMP := node_modules/.package-lock.json
 # The TypeScript side that Prettier keeps formatted: the page, its build
-# configuration, the browser tests, the demo API and the benchmarks' scripts.
+# configuration and its step in tools/page-build, the browser tests, the demo API
+# and the benchmarks' scripts.
 PRETTIER_FILES = $$(git ls-files 'ui/*.ts' 'ui/*.tsx' 'ui/*.css' '*.config.ts' 'e2e/*.mjs' 'e2e/*.ts' \
   'tools/*.js' 'tools/*.mjs' 'tools/*.ts' 'bench/*.js' 'bench/*.mjs' 'host/src/core/*.js' 'host/src/core/*.d.ts' 'host/src/core/*.json')
 

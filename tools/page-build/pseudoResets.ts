@@ -25,8 +25,10 @@ function setsContent(block: DeclarationBlock | undefined): boolean {
 
 /**
  * The style sheet with ::before and ::after taken out of every selector list
- * that also holds `*` alone, unless the rule sets `content`. Nothing else in
- * the sheet changes.
+ * that also holds `*` alone, unless the rule sets `content`. The sheet comes
+ * back as the parser writes it for current engines (without the prefixes and
+ * fallbacks they no longer need), so a build runs this before its minifier
+ * writes the sheet for the build's targets.
  */
 export function withoutUniversalPseudoResets(css: string, filename = 'style.css'): string {
   // The selectors to drop from the style rule being visited: the visitor
